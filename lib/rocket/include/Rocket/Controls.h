@@ -1,0 +1,3 @@
+#pragma once
+
+#include <Rocket/Controls/Controls.h>

@@ -15,7 +15,7 @@
 #include "ui/RocketMatrixParameterUpdater.h"
 #include "ui/RocketRenderInterface.h"
 #include "ui/RocketSystemInterface.h"
-#include "ui/TclSandbox.h"
+#include "ui/tcl/TclSandbox.h"
 
 struct Jim_Interp;
 struct Jim_Obj;

@@ -1,10 +1,11 @@
 #include "ui/script/LuaInstructionBudget.h"
 
+#include "core/time/ScriptTimeLimit.h"
+
 namespace orvo {
 
 unsigned long LuaInstructionBudget::limit_ = LuaInstructionBudget::DEFAULT_LIMIT;
-LuaInstructionBudget::Clock::duration LuaInstructionBudget::timeLimit_ =
-    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(DEFAULT_TIME_LIMIT));
+LuaInstructionBudget::Clock::duration LuaInstructionBudget::timeLimit_ = SCRIPT_TIME_LIMIT;
 unsigned long LuaInstructionBudget::used_ = 0;
 LuaInstructionBudget::Clock::time_point LuaInstructionBudget::started_;
 LuaInstructionBudget::Stop LuaInstructionBudget::stopped_ = LuaInstructionBudget::RUNNING;

@@ -21,7 +21,6 @@ class LuaInstructionBudget {
 public:
     // Far beyond what configuration needs, yet a fraction of a second of Lua.
     static constexpr unsigned long DEFAULT_LIMIT = 10000000;
-    static constexpr double DEFAULT_TIME_LIMIT = 1.0;
     // What a new coroutine is charged.
     static constexpr unsigned long INTERVAL = 1000;
 

@@ -1,4 +1,4 @@
-#include "ui/TclSandbox.h"
+#include "ui/tcl/TclSandbox.h"
 
 #include <jim.h>
 
@@ -7,19 +7,16 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/TclLoopCommands.h"
-#include "ui/TclMatchCommands.h"
-#include "ui/TclPackageCommand.h"
-#include "ui/TclRegexpCommands.h"
-#include "ui/TclSizeCommands.h"
+#include "core/time/ScriptTimeLimit.h"
+#include "ui/tcl/TclLoopCommands.h"
+#include "ui/tcl/TclMatchCommands.h"
+#include "ui/tcl/TclPackageCommand.h"
+#include "ui/tcl/TclRegexpCommands.h"
+#include "ui/tcl/TclSizeCommands.h"
 
 namespace orvo {
 
 namespace {
-
-// Long enough for any page's work in one update, short enough that a runaway script is noticed,
-// not a freeze.
-constexpr std::chrono::seconds BUDGET(1);
 
 // Commands that reach outside the interpreter: files (source), the process environment (env)
 // and the process itself (exit).
@@ -39,7 +36,7 @@ int catchingCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
 
 }  // namespace
 
-TclSandbox::TclSandbox() : budget_(BUDGET) {}
+TclSandbox::TclSandbox() : budget_(SCRIPT_TIME_LIMIT) {}
 
 int TclSandbox::Wrapped::callOriginal(Jim_Interp* interp, int argc, Jim_Obj* const* argv) const {
     // Commands with subcommand tables find them through the interpreter.

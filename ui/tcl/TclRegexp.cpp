@@ -1,4 +1,4 @@
-#include "ui/TclRegexp.h"
+#include "ui/tcl/TclRegexp.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -1,11 +1,11 @@
-#include "ui/TclLoopCommands.h"
+#include "ui/tcl/TclLoopCommands.h"
 
 #include <jim.h>
 
 #include <chrono>
 #include <vector>
 
-#include "ui/TclBudget.h"
+#include "ui/tcl/TclBudget.h"
 
 namespace orvo {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/TclBudget.h"
+#include "ui/tcl/TclBudget.h"
 
 struct Jim_Interp;
 struct Jim_Obj;

@@ -1,4 +1,4 @@
-#include "ui/TclSizeCommands.h"
+#include "ui/tcl/TclSizeCommands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/TclSandbox.h"
+#include "ui/tcl/TclSandbox.h"
 
 namespace orvo {
 

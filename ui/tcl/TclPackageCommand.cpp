@@ -1,4 +1,4 @@
-#include "ui/TclPackageCommand.h"
+#include "ui/tcl/TclPackageCommand.h"
 
 #include <jim-subcmd.h>
 #include <jim.h>

@@ -1,4 +1,4 @@
-#include "ui/TclBudget.h"
+#include "ui/tcl/TclBudget.h"
 
 #include <jim.h>
 

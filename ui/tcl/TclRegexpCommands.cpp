@@ -1,4 +1,4 @@
-#include "ui/TclRegexpCommands.h"
+#include "ui/tcl/TclRegexpCommands.h"
 
 #include <jim.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/TclRegexp.h"
+#include "ui/tcl/TclRegexp.h"
 
 namespace orvo {
 

@@ -1,13 +1,13 @@
-#include "ui/TclMatchCommands.h"
+#include "ui/tcl/TclMatchCommands.h"
 
 #include <jim.h>
 
 #include <cstring>
 #include <vector>
 
-#include "ui/GlobPattern.h"
-#include "ui/TclSandbox.h"
-#include "ui/TclSizeCommands.h"
+#include "ui/tcl/GlobPattern.h"
+#include "ui/tcl/TclSandbox.h"
+#include "ui/tcl/TclSizeCommands.h"
 
 namespace orvo {
 

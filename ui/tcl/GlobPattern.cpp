@@ -1,4 +1,4 @@
-#include "ui/GlobPattern.h"
+#include "ui/tcl/GlobPattern.h"
 
 #include <algorithm>
 #include <cctype>

@@ -120,7 +120,8 @@ TEST(ZqStringTable, EdgeCasesOfTheFile) {
         {"first of two entries wins", words({2, key, 0, key, 4}, std::string("one\0two\0", 8)),
          true, "one"},
         {"offset at a NUL", words({1, key, 3}, std::string("abc\0", 4)), true, ""},
-        {"last text without its NUL", words({1, key, 0}, "abc"), true, "abc"},
+        // Longer than the link a free block holds at its start, which has zero bytes.
+        {"last text without its NUL", words({1, key, 0}, "a last text"), true, "a last text"},
         {"offset beyond the texts", words({1, key, 40}, std::string("abc\0", 4)), true,
          "*untranslated*"},
         {"offset at the end of the texts", words({1, key, 4}, std::string("abc\0", 4)), true,

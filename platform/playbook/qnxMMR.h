@@ -1,7 +1,8 @@
 #pragma once
 
 // Music playback through the platform's multimedia renderer: one track at a time, streamed from
-// a file under the working directory. Every failure is reported only by a false result.
+// a file under the working directory. Every failure is reported by a false result (a load's
+// also by errno); nothing is logged here.
 
 // Connects to the renderer and attaches the audio output; true at once when already done.
 bool qnxMMRInit();

@@ -3,12 +3,14 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "core/file/FileLog.h"
 #include "core/file/FileMemory.h"
+#include "core/file/RegularFile.h"
 #include "core/file/TextFile.h"
 #include "core/log/SaidOnce.h"
 
@@ -55,11 +57,14 @@ void reportFailure(const char* what, const ZqString& archive) {
 }
 
 // A relative archive path is looked up from the working folder: a game started from another
-// folder finds nothing, so the line names both.
-void reportUnopenable(const ZqString& archive) {
+// folder finds nothing there, so the line for a missing archive names both. Any other failure
+// says its own reason.
+void reportUnopenable(const ZqString& archive, int error) {
     char folder[1024];
-    if (archive.c_str()[0] == '/' || getcwd(folder, sizeof folder) == nullptr) {
-        reportFailure("the archive cannot be opened: ", archive);
+    if (error != ENOENT || archive.c_str()[0] == '/' || getcwd(folder, sizeof folder) == nullptr) {
+        const std::string what =
+            std::string("the archive cannot be opened (") + RegularFile::reason(error) + "): ";
+        reportFailure(what.c_str(), archive);
         return;
     }
     reportFailure("the archive cannot be opened (was the game started from another folder?): ",
@@ -90,7 +95,7 @@ PakFile::PakFile(const ZqString& path, const void* image, uint32_t imageSize,
       archiveSize_(0) {
     pakFileStatus_ = PAK_BUSY;
     if (openFromDisk && !rawOpenRead(path)) {
-        reportUnopenable(path);
+        reportUnopenable(path, errno);
         pakFileStatus_ = PAK_NONE;
         return;
     }

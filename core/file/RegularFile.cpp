@@ -1,6 +1,7 @@
 #include "core/file/RegularFile.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +45,11 @@ std::FILE* RegularFile::openForReading(const char* path) {
 std::FILE* RegularFile::openForWriting(const char* path, bool append) {
     return append ? openStream(path, O_WRONLY | O_CREAT | O_APPEND, "ab")
                   : openStream(path, O_WRONLY | O_CREAT, "wb");
+}
+
+// A pipe with nobody at its other end, a device or a socket make open() itself say ENXIO.
+const char* RegularFile::reason(int error) {
+    return error == ENXIO || error == EISDIR ? "not a regular file" : std::strerror(error);
 }
 
 }  // namespace orvo

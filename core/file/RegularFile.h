@@ -12,6 +12,9 @@ public:
     static std::FILE* openForReading(const char* path);
     // Created when missing; emptied unless appending.
     static std::FILE* openForWriting(const char* path, bool append);
+    // Why an open failed, from its errno: "not a regular file" for what the opens refuse,
+    // else the system's own text.
+    static const char* reason(int error);
 };
 
 }  // namespace orvo

@@ -1,5 +1,6 @@
 #include "game/sound/GameSoundManager.h"
 
+#include <cerrno>
 #include <iterator>
 
 #include "audio/AudioSystem.h"
@@ -114,9 +115,12 @@ void GameSoundManager::startTrack(SoundName id, float titleVolume, float ingameV
         missing = &musicMissing[1];
     }
     // Without a sound device every load fails: that is no fault of the file.
-    if (!qnxMMRLoad(path, volume, repeat) && qnxMMRReady() && missing != nullptr &&
-        missing->first()) {
-        logGameError("no music from ", path);
+    if (!qnxMMRLoad(path, volume, repeat)) {
+        const int error = errno;
+        if (qnxMMRReady() && missing != nullptr && missing->first()) {
+            logGameError("no music from ",
+                         orvo::ZqString(path) + " (" + qnxMMRFailure(error) + ")");
+        }
     }
     qnxMMRPlay();
     musicPlaying = 1;

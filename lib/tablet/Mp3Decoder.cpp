@@ -4,6 +4,7 @@
 #include <mpg123.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -44,15 +45,21 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const char* path) {
     long rate = 0;
     int channels = 0;
     if (!handle || !openFixed(handle, descriptor, rate, channels)) {
+        const int error = handle ? EILSEQ : ENOMEM;
         mpg123_delete(handle);
         close(descriptor);
+        errno = error;
         return nullptr;
     }
     std::unique_ptr<Mp3Decoder> decoder(
         new Mp3Decoder(handle, descriptor, static_cast<int>(rate), channels));
     // A file that parses but gives no samples cannot be played either.
     int16_t probe[2 * 1152];
-    if (decoder->read(probe, 1152) == 0 || !decoder->rewind()) return nullptr;
+    if (decoder->read(probe, 1152) == 0 || !decoder->rewind()) {
+        decoder.reset();
+        errno = EILSEQ;
+        return nullptr;
+    }
     return decoder;
 }
 

@@ -13,7 +13,8 @@ namespace tablet {
 
 class Mp3Decoder : public SampleDecoder {
 public:
-    // nullptr when the file is missing, is no regular file or yields no audio.
+    // nullptr with errno set when the file cannot be opened (see openRegularFile), and with
+    // EILSEQ when it yields no audio.
     static std::unique_ptr<Mp3Decoder> open(const char* path);
     ~Mp3Decoder() override;
     Mp3Decoder(const Mp3Decoder&) = delete;

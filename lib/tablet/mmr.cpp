@@ -114,7 +114,7 @@ int mmr_input_attach(mmr_context_t* context, const char* url, const char* type) 
     if (!context->player) return fail(trace, ENODEV);
     std::unique_ptr<tablet::Mp3Decoder> decoder =
         tablet::Mp3Decoder::open(url + sizeof kFileScheme - 1);
-    if (!decoder) return fail(trace, ENOENT);
+    if (!decoder) return fail(trace, errno);
     context->player->attach(std::move(decoder));
     return trace.result(kInputId);
 }

@@ -26,8 +26,8 @@ int mmr_context_destroy(mmr_context_t* context);
 
 // Only "audio:default" of type "audio"; fails when no OpenAL device opens.
 int mmr_output_attach(mmr_context_t* context, const char* url, const char* type);
-// A "file://" URL of an MP3 file, type "autolist"; replaces the attached input. A missing or
-// undecodable file fails.
+// A "file://" URL of an MP3 file, type "autolist"; replaces the attached input. A file that
+// cannot be opened fails with the errno of Mp3Decoder::open (EILSEQ: it holds no audio).
 int mmr_input_attach(mmr_context_t* context, const char* url, const char* type);
 int mmr_input_detach(mmr_context_t* context);
 // Keys "volume" ("0" to "100", where 100 is full level and every 20 below it is a tenth of

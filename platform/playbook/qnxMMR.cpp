@@ -1,10 +1,12 @@
 #include "platform/playbook/qnxMMR.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include <unistd.h>
 
+#include "core/file/RegularFile.h"
 #include "lib/tablet/mmr.h"
 #include "lib/tablet/strm.h"
 
@@ -76,12 +78,17 @@ bool qnxMMRLoad(const char* path, float volume, bool repeat) {
 
     char directory[PATH_LENGTH];
     char url[PATH_LENGTH];
-    if (path == nullptr || getcwd(directory, sizeof directory) == nullptr) {
+    if (path == nullptr) {
+        errno = EINVAL;
+        return false;
+    }
+    if (getcwd(directory, sizeof directory) == nullptr) {
         return false;
     }
     // A cut-off address could name another file.
     const int length = std::snprintf(url, sizeof url, "file://%s/%s", directory, path);
     if (length < 0 || static_cast<unsigned int>(length) >= sizeof url) {
+        errno = ENAMETOOLONG;
         return false;
     }
     if (mmr_input_attach(context, url, INPUT_TYPE) < 0) {
@@ -100,6 +107,10 @@ bool qnxMMRLoad(const char* path, float volume, bool repeat) {
     }
     loaded = true;
     return true;
+}
+
+const char* qnxMMRFailure(int error) {
+    return error == EILSEQ ? "no audio that can be played" : orvo::RegularFile::reason(error);
 }
 
 bool qnxMMRPlay() {

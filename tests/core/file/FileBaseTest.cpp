@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -12,7 +14,9 @@
 #include "tests/core/file/ManagerUse.h"
 #include "tests/core/file/PipeWait.h"
 #include "tests/core/file/TempDirectory.h"
+#include "tests/platform/playbook/WorkingDirectory.h"
 #include "tests/support/LogCheck.h"
+#include "tests/support/OddFiles.h"
 #include "tools/datawriter/PakWriter.h"
 
 using namespace orvo;
@@ -135,13 +139,70 @@ TEST(FileBase, APipeIsRefusedWithoutWaiting) {
 
     // An archive that is a pipe does not open.
     const std::string archive = dir / "trellin.pak";
-    trellin_test::expectLog("File Error: the archive cannot be opened: " + archive);
+    trellin_test::expectLog("File Error: the archive cannot be opened (not a regular file): " +
+                            archive);
     ASSERT_TRUE(PipeWait::make(archive));
     FileBase::setRootPath(archive.c_str());
     bool opened = true;
     EXPECT_TRUE(PipeWait::returnsWithin(archive, [&] { opened = BinaryFile().open("a.txt"); }));
     EXPECT_FALSE(opened);
     EXPECT_EQ(FileBase::pakFile_, nullptr);
+}
+
+// Started from the right folder, the game is told why its archive does not open; only a
+// missing one may mean another folder. Each row stands at a path of its own, since a reason is
+// said once for each archive.
+TEST(FileBase, TheArchiveLineSaysWhyItDoesNotOpen) {
+    WorkingDirectory here;
+    ASSERT_FALSE(here.path().empty());
+    const std::vector<trellin_test::OddFile> rows = trellin_test::oddFiles();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const trellin_test::OddFile& row = rows[i];
+        SCOPED_TRACE(row.what);
+        const std::string archive = "odd" + std::to_string(i) + ".pak";
+        ASSERT_TRUE(row.make(archive));
+        const std::string why = row.error == ENOENT
+                                    ? "was the game started from another folder?): " + archive +
+                                          ", looked for in " + here.path()
+                                    : row.reason + ("): " + archive);
+        trellin_test::expectLog("File Error: the archive cannot be opened (" + why);
+        FileBase::setRootPath(archive.c_str());
+        EXPECT_FALSE(BinaryFile().open("a.txt"));
+        EXPECT_FALSE(BinaryFile().open("a.txt"));  // said once
+        EXPECT_EQ(FileBase::pakFile_, nullptr);
+    }
+    // With a path from the root, a missing archive says so as any other failure does.
+    const std::string absolute = here.path() + "/absent.pak";
+    trellin_test::expectLog(
+        "File Error: the archive cannot be opened (No such file or directory): " + absolute);
+    FileBase::setRootPath(absolute.c_str());
+    EXPECT_FALSE(BinaryFile().open("a.txt"));
+    FileBase::setRootPath(ZqString());
+}
+
+// An archive that opened ends the silence: when it fails again later, that is said again.
+TEST(FileBase, TheArchiveLineComesAgainAfterTheArchiveOpened) {
+    WorkingDirectory here;
+    ASSERT_FALSE(here.path().empty());
+    trellin_test::expectLog(
+        "File Error: the archive cannot be opened (was the game started from "
+        "another folder?): trellin.pak, looked for in " +
+            here.path(),
+        2);
+    FileBase::setRootPath("trellin.pak");
+    EXPECT_FALSE(BinaryFile().open("a.txt"));
+    EXPECT_FALSE(BinaryFile().open("a.txt"));
+
+    trellin::Bytes image;
+    std::string error;
+    ASSERT_TRUE(trellin::buildPak({{"a.txt", bytesOf("a")}}, image, error)) << error;
+    ASSERT_TRUE(trellin::writeFileBytes("trellin.pak", image, error)) << error;
+    EXPECT_TRUE(BinaryFile().open("a.txt"));
+    EXPECT_TRUE(FileBase::closePakFile());
+    ASSERT_EQ(std::remove("trellin.pak"), 0);
+    EXPECT_FALSE(BinaryFile().open("a.txt"));
+    EXPECT_FALSE(BinaryFile().open("a.txt"));
+    FileBase::setRootPath(ZqString());
 }
 
 // No access climbs out of the root: a ".." step names nothing, whatever the access, and an

@@ -9,6 +9,7 @@
 
 #include "core/log/Logger.h"
 #include "core/log/LoggerOutputCout.h"
+#include "core/log/LoggerOutputPlaybook.h"
 
 namespace orvo {
 namespace {
@@ -74,44 +75,107 @@ TEST(LoggerOutputCout, LinesEndInTheTerminalsOwnColourOrCarryNone) {
     EXPECT_EQ(errorLine(false), "File Error: missing\n");
 }
 
-TEST(LoggerOutputCout, ColoursOnlyOnATerminalWithoutNoColor) {
-    const char* before = std::getenv("NO_COLOR");
-    const std::string saved = before != nullptr ? before : "";
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(grantpt(terminal), 0);
-    ASSERT_EQ(unlockpt(terminal), 0);
-    const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-    ASSERT_GE(side, 0);
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
+// What a console may write to: a terminal (a pseudo-terminal's far side), a pipe and a file.
+// Tests set NO_COLOR as their cases need; it is put back as it was.
+class ConsoleEnds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* before = std::getenv("NO_COLOR");
+        hadNoColor_ = before != nullptr;
+        noColor_ = hadNoColor_ ? before : "";
+        terminal_ = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal_, 0);
+        ASSERT_EQ(grantpt(terminal_), 0);
+        ASSERT_EQ(unlockpt(terminal_), 0);
+        side = open(ptsname(terminal_), O_RDWR | O_NOCTTY);
+        ASSERT_GE(side, 0);
+        ASSERT_EQ(pipe(ends_), 0);
+        pipeEnd = ends_[1];
+        char name[] = "/tmp/trellin-console-XXXXXX";
+        file = mkstemp(name);
+        ASSERT_GE(file, 0);
+        unlink(name);
+    }
+    void TearDown() override {
+        setNoColor(hadNoColor_ ? noColor_.c_str() : nullptr);
+        for (int descriptor : {file, ends_[0], ends_[1], side, terminal_}) {
+            if (descriptor >= 0) {
+                close(descriptor);
+            }
+        }
+    }
+
+    // Null unsets it.
+    static void setNoColor(const char* value) {
+        if (value != nullptr) {
+            setenv("NO_COLOR", value, 1);
+        } else {
+            unsetenv("NO_COLOR");
+        }
+    }
+
+    int side = -1;  // the terminal
+    int pipeEnd = -1;
+    int file = -1;
+
+private:
+    bool hadNoColor_ = false;
+    std::string noColor_;
+    int terminal_ = -1;
+    int ends_[2] = {-1, -1};
+};
+
+TEST_F(ConsoleEnds, ColoursOnlyOnATerminalWithoutNoColor) {
     const struct {
         int descriptor;
         const char* noColor;  // null: unset
         bool colours;
     } cases[] = {
-        {side, nullptr, true},    {side, "1", false},  {side, "", true},
-        {ends[1], nullptr, false}, {ends[1], "", false},
+        {side, nullptr, true},     {side, "1", false},   {side, "", true},
+        {pipeEnd, nullptr, false}, {pipeEnd, "", false},
     };
     for (const auto& c : cases) {
-        if (c.noColor != nullptr) {
-            setenv("NO_COLOR", c.noColor, 1);
-        } else {
-            unsetenv("NO_COLOR");
-        }
+        setNoColor(c.noColor);
         EXPECT_EQ(LoggerOutputCout::coloursWanted(c.descriptor), c.colours)
             << (c.descriptor == side ? "terminal" : "pipe") << " NO_COLOR="
             << (c.noColor != nullptr ? c.noColor : "(unset)");
     }
-    if (before != nullptr) {
-        setenv("NO_COLOR", saved.c_str(), 1);
-    } else {
-        unsetenv("NO_COLOR");
+}
+
+// The game's console decides once, as it is made, whether to colour: by standard output, which
+// its lines go to, whatever standard error is (trellin > log.txt gets no escapes), and not
+// when NO_COLOR is set to a text.
+TEST_F(ConsoleEnds, TheGamesConsoleColoursOnlyWhenItsOutputIsATerminal) {
+    const struct {
+        const char* what;
+        int output;
+        int error;
+        const char* noColor;  // null: unset
+        bool colours;
+    } cases[] = {
+        {"a terminal, errors to a pipe", side, pipeEnd, nullptr, true},
+        {"a terminal, NO_COLOR empty", side, side, "", true},
+        {"a terminal, NO_COLOR set", side, side, "1", false},
+        {"a pipe, errors to a terminal", pipeEnd, side, nullptr, false},
+        {"a file, errors to a terminal", file, side, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        setNoColor(c.noColor);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int savedOutput = dup(STDOUT_FILENO);
+        const int savedError = dup(STDERR_FILENO);
+        dup2(c.output, STDOUT_FILENO);
+        dup2(c.error, STDERR_FILENO);
+        LoggerOutputPlaybook console;
+        dup2(savedOutput, STDOUT_FILENO);
+        dup2(savedError, STDERR_FILENO);
+        close(savedOutput);
+        close(savedError);
+        StdoutCapture capture;
+        console.writeColour(Logger::RED, "\x1b[31m");
+        EXPECT_EQ(capture.text(), c.colours ? "\x1b[31m" : "") << c.what;
     }
-    close(ends[0]);
-    close(ends[1]);
-    close(side);
-    close(terminal);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <stdlib.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/file/FileMemory.h"
 #include "core/strings/Locale.h"
 #include "core/strings/ZqStringTable.h"
 #include "tests/core/file/ManagerUse.h"
@@ -49,6 +52,23 @@ Bytes words(std::initializer_list<uint32_t> values, const std::string& tail) {
     }
     b.insert(b.end(), tail.begin(), tail.end());
     return b;
+}
+
+// The blocks the memory pools hand out next hold no zero byte, as in a game that has run a
+// while: a text read past the end of its block runs on instead of finding a NUL there by luck.
+void dirtyBlocksUpTo(std::size_t largest) {
+    std::vector<void*> blocks;
+    for (std::size_t bytes = 1; bytes <= largest; ++bytes) {
+        for (int i = 0; i < 8; ++i) {
+            if (void* block = FileMemory::allocate(bytes, 0)) {
+                std::memset(block, 'x', bytes);
+                blocks.push_back(block);
+            }
+        }
+    }
+    for (void* block : blocks) {
+        FileMemory::release(block);
+    }
 }
 
 }  // namespace
@@ -100,7 +120,8 @@ TEST(ZqStringTable, EdgeCasesOfTheFile) {
         {"first of two entries wins", words({2, key, 0, key, 4}, std::string("one\0two\0", 8)),
          true, "one"},
         {"offset at a NUL", words({1, key, 3}, std::string("abc\0", 4)), true, ""},
-        {"last text without its NUL", words({1, key, 0}, "abc"), true, "abc"},
+        // Longer than the link a free block holds at its start, which has zero bytes.
+        {"last text without its NUL", words({1, key, 0}, "a last text"), true, "a last text"},
         {"offset beyond the texts", words({1, key, 40}, std::string("abc\0", 4)), true,
          "*untranslated*"},
         {"offset at the end of the texts", words({1, key, 4}, std::string("abc\0", 4)), true,
@@ -114,6 +135,7 @@ TEST(ZqStringTable, EdgeCasesOfTheFile) {
     FileBase::setRootPath(dir.path().c_str());
     for (const auto& c : cases) {
         dir.write("table.bin", c.file);
+        dirtyBlocksUpTo(c.file.size() + 16);
         const trellin_test::ManagerUse use;
         {
             ZqStringTable strings;

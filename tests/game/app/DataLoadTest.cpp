@@ -82,6 +82,7 @@ TEST_F(DataLoadTest, EachPieceTheArchiveLacksIsNamedOnce) {
 
     using namespace GameDataTables;
     const std::string data = DATA_FOLDER;
+    const std::string MISSING = " (No such file or directory)";
     const std::string named[] = {
         "Game Error: no lights from " + data + LIGHT_FILE + ".objects",
         "Game Error: no textures from " + data + TEXTURE_GROUPS[0].folder,
@@ -91,8 +92,8 @@ TEST_F(DataLoadTest, EachPieceTheArchiveLacksIsNamedOnce) {
         "Game Error: no track tiles in " + data + TILE_SET.folder,
         "Game Error: no sound from " + data + SOUND_FOLDER + SOUNDS[0] + ".wav",
         "Game Error: no sound from " + data + SOUND_FOLDER + std::end(SOUNDS)[-1] + ".wav",
-        std::string("Game Error: no music from ") + TITLE_MUSIC_FILE,
-        std::string("Game Error: no music from ") + INGAME_MUSIC_FILE,
+        std::string("Game Error: no music from ") + TITLE_MUSIC_FILE + MISSING,
+        std::string("Game Error: no music from ") + INGAME_MUSIC_FILE + MISSING,
     };
     const std::string log = withoutColours(console);
     for (const std::string& line : named) {

@@ -41,8 +41,11 @@ inline void expectMissingSounds() {
 // starts, which a test may or may not do. Each is named once by a sound manager.
 inline void expectMissingMusic() {
     using namespace GameDataTables;
-    expectLog(std::string("Game Error: no music from ") + TITLE_MUSIC_FILE);
-    expectLog(std::string("Game Error: no music from ") + INGAME_MUSIC_FILE, ANY_NUMBER);
+    expectLog(std::string("Game Error: no music from ") + TITLE_MUSIC_FILE +
+              " (No such file or directory)");
+    expectLog(std::string("Game Error: no music from ") + INGAME_MUSIC_FILE +
+                  " (No such file or directory)",
+              ANY_NUMBER);
 }
 
 inline void expectMissingLights() {

@@ -19,8 +19,10 @@ TEST(GameSoundManagerTest, TheWhooshPlaysOncePerFrame) {
 }
 
 TEST(GameSoundManagerTest, MusicFollowsTheEnabledAndSuspendedFlags) {
-    trellin_test::expectLog("Game Error: no music from app/native/audio/BGMusic.mp3");
-    trellin_test::expectLog("Game Error: no music from app/native/audio/TitleMusic.mp3");
+    trellin_test::expectLog(
+        "Game Error: no music from app/native/audio/BGMusic.mp3 (No such file or directory)");
+    trellin_test::expectLog(
+        "Game Error: no music from app/native/audio/TitleMusic.mp3 (No such file or directory)");
     GameSoundManager sounds;
     sounds.playMusic(GameSoundManager::INGAME_MUSIC, true);
     EXPECT_EQ(sounds.getCurrentMusic(), GameSoundManager::INGAME_MUSIC);

@@ -68,6 +68,18 @@ TEST_F(EventFeedTest, ResetEmptiesTheQueueAndClearsAPendingFailure) {
     EXPECT_EQ(event, nullptr);
 }
 
+// A reset forgets the touches that wait and which drain took each touch's last change: what is
+// pushed after it goes out as in a fresh process, in the first drain.
+TEST_F(EventFeedTest, ResetForgetsWaitingTouchesAndTheirDrains) {
+    tablet_feed_push_touch(SCREEN_EVENT_MTOUCH_TOUCH, 0, 1, 2);
+    tablet_feed_push_touch(SCREEN_EVENT_MTOUCH_RELEASE, 0, 1, 2);  // waits for the next drain
+    tablet_feed_reset();
+    tablet_feed_push_touch(SCREEN_EVENT_MTOUCH_TOUCH, 0, 3, 4);
+    std::vector<SeenEvent> expected = {SeenEvent::touch(SCREEN_EVENT_MTOUCH_TOUCH, 0, 3, 4)};
+    EXPECT_EQ(drainEvents(), expected);
+    EXPECT_TRUE(drainEvents().empty());
+}
+
 TEST_F(EventFeedTest, NullArgumentsAreRefused) {
     EXPECT_EQ(bps_get_event(nullptr, 0), BPS_FAILURE);
     EXPECT_EQ(bps_event_get_domain(nullptr), -1);

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/playbook/qnxMMR.h"
 #include "tests/platform/playbook/MusicFixture.h"
+#include "tests/support/OddFiles.h"
 
 namespace {
 
@@ -96,13 +98,28 @@ TEST_F(QnxMMRTest, LoadingAnotherTrackStopsTheFirstBeforeAttaching) {
     EXPECT_EQ(count(lines, "mmr_connect"), 1);
 }
 
-TEST_F(QnxMMRTest, AFailedLoadLeavesNothingToPlay) {
-    ASSERT_TRUE(qnxMMRLoad("audio/tone.mp3", 1.0f, false));
-    EXPECT_FALSE(qnxMMRLoad("audio/missing.mp3", 1.0f, false));
-    EXPECT_FALSE(qnxMMRPlay());
+// A load that fails says why, for the line that tells the player there is no music.
+TEST_F(QnxMMRTest, AFailedLoadLeavesNothingToPlayAndSaysWhy) {
+    std::vector<trellin_test::OddFile> rows = trellin_test::oddFiles();
+    rows.push_back(
+        {"no MP3 audio", EILSEQ, "no audio that can be played", [](const std::string& path) {
+             return std::system(("echo text > '" + path + "'").c_str()) == 0;
+         }});
+    for (const trellin_test::OddFile& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = std::string("audio/odd ") + row.what;
+        ASSERT_TRUE(row.make(path));
+        ASSERT_TRUE(qnxMMRLoad("audio/tone.mp3", 1.0f, false));
+        errno = 0;
+        EXPECT_FALSE(qnxMMRLoad(path.c_str(), 1.0f, false));
+        EXPECT_STREQ(qnxMMRFailure(errno), row.reason);
+        EXPECT_FALSE(qnxMMRPlay());
+    }
     EXPECT_FALSE(qnxMMRLoad(nullptr, 1.0f, false));
+    EXPECT_STREQ(qnxMMRFailure(errno), "Invalid argument");
     // An address that does not fit the renderer's buffer is refused, not cut short.
     EXPECT_FALSE(qnxMMRLoad(std::string(1100, 'a').c_str(), 1.0f, false));
+    EXPECT_STREQ(qnxMMRFailure(errno), "File name too long");
     EXPECT_EQ(find(trace(), "mmr_play"), -1);
 }
 

@@ -88,6 +88,7 @@ int exitCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         Jim_WrongNumArgs(interp, 1, argv, "?code?");
         return JIM_ERR;
     }
+    static_cast<SuiteResults*>(Jim_CmdPrivData(interp))->exited(static_cast<int>(code));
     interp->exitCode = static_cast<int>(code);
     return JIM_EXIT;
 }
@@ -165,7 +166,7 @@ bool SuiteHarness::loadTest(const std::string& path, std::string& text, std::str
 void SuiteHarness::prepare(Jim_Interp* interp, const std::string& testPath, SuiteResults& results) {
     Jim_CreateCommand(interp, "jimsuite.stdout", stdoutCommand, &results, nullptr);
     Jim_CreateCommand(interp, "jimsuite.file", fileCommand, nullptr, nullptr);
-    Jim_CreateCommand(interp, "jimsuite.exit", exitCommand, nullptr, nullptr);
+    Jim_CreateCommand(interp, "jimsuite.exit", exitCommand, &results, nullptr);
     Jim_CreateCommand(interp, "jimsuite.nameofexecutable", nameOfExecutableCommand, nullptr,
                       nullptr);
     Jim_SetGlobalVariableStr(interp, "argv0", Jim_NewStringObj(interp, testPath.c_str(), -1));

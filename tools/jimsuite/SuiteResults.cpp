@@ -32,25 +32,6 @@ std::string counted(Jim_Interp* interp, const char* name) {
     return value != nullptr ? Jim_String(value) : "-";
 }
 
-const char* how(int code, bool stopped) {
-    if (stopped) {
-        return "stopped";
-    }
-    switch (code) {
-        case JIM_OK:
-        case JIM_RETURN:
-            return "ok";
-        case JIM_ERR:
-            return "error";
-        case JIM_EXIT:
-            return "exit";
-        case JIM_SIGNAL:
-            return "signal";
-        default:
-            return "code";  // break or continue at the top, and the code follows
-    }
-}
-
 }  // namespace
 
 void SuiteResults::write(const char* text, std::size_t length) {
@@ -96,17 +77,23 @@ void SuiteResults::readLine(const std::string& line) {
     }
 }
 
-void SuiteResults::finish(Jim_Interp* interp, int code, bool stopped) {
+void SuiteResults::finish(Jim_Interp* interp, bool completed, bool stopped) {
     if (!line_.empty()) {
         readLine(line_);
         line_.clear();
     }
     std::fflush(raw_);
-    const std::string detail = code == JIM_ERR    ? Jim_String(Jim_GetResult(interp))
-                               : code == JIM_EXIT ? std::to_string(Jim_GetExitCode(interp))
-                               : std::strcmp(how(code, stopped), "code") == 0 ? std::to_string(code)
-                                                                              : "";
-    emit({"end", how(code, stopped), detail});
+    if (exitCode_ >= 0) {
+        emit({"end", "exit", std::to_string(exitCode_)});
+    } else if (stopped) {
+        emit({"end", "stopped"});
+    } else {
+        const std::string message = completed ? "" : Jim_String(Jim_GetResult(interp));
+        emit({"end", completed ? "ok" : "error",
+              completed || !message.empty()
+                  ? message
+                  : "no message: a return, break or continue at the top"});
+    }
     emit({"counts", counted(interp, "testinfo(numtests)"), counted(interp, "testinfo(numpass)"),
           counted(interp, "testinfo(numskip)"), counted(interp, "testinfo(numfail)")});
     // Each failed test as {id description source expected result}.

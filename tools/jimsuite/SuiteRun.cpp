@@ -30,17 +30,11 @@ public:
     void operator()(const char* text) const override { std::fputs(text, stderr); }
 };
 
-// As jimsh sources a file: from line 1, and a return at the top ends it.
-int evaluate(Jim_Interp* interp, const std::string& path, const std::string& text) {
-    const int code = Jim_EvalSource(interp, path.c_str(), 1, text.c_str());
-    return code == JIM_RETURN ? JIM_OK : code;
-}
-
-// The harness, then the test file if the harness loaded, each through script.
+// The harness, then the test file if the harness loaded, each through script (true when it
+// completed).
 template <class Script>
-int harnessAndTest(const SuiteRun& run, Script script) {
-    const int code = script(run.harness->path(), run.harness->text());
-    return code == JIM_OK ? script(run.testPath, run.testText) : code;
+bool harnessAndTest(const SuiteRun& run, Script script) {
+    return script(run.harness->path(), run.harness->text()) && script(run.testPath, run.testText);
 }
 
 }  // namespace
@@ -54,11 +48,13 @@ int runPlain(const SuiteRun& run) {
     Jim_packInit(interp);
     Jim_regexpInit(interp);
     SuiteHarness::prepare(interp, run.testPath, *run.results);
-    const int code =
+    // As jimsh sources a file: from line 1, and a return at the top ends it.
+    const bool completed =
         harnessAndTest(run, [interp](const std::string& path, const std::string& text) {
-            return evaluate(interp, path, text);
+            const int code = Jim_EvalSource(interp, path.c_str(), 1, text.c_str());
+            return code == JIM_OK || code == JIM_RETURN;
         });
-    run.results->finish(interp, code, false);
+    run.results->finish(interp, completed, false);
     Jim_FreeInterp(interp);
     return 0;
 }
@@ -71,19 +67,17 @@ int runPage(const SuiteRun& run, std::chrono::milliseconds budget) {
         std::fprintf(stderr, "trellin-jim-suite: no UI service\n");
         return 1;
     }
-    TclSandbox& sandbox = ui->getSandbox();
-    sandbox.setBudget(budget);
+    ui->getSandbox().setBudget(budget);
     Jim_Interp* interp = ui->getInterpreter();
     SuiteHarness::prepare(interp, run.testPath, *run.results);
-    // Each script as the service runs one (RocketSystem::executeTclString), from line 1.
-    bool stopped = false;
-    const int code = harnessAndTest(run, [&](const std::string& path, const std::string& text) {
-        sandbox.enterScript();
-        const int result = sandbox.spent() ? JIM_SIGNAL : evaluate(interp, path, text);
-        stopped = sandbox.leaveScript(result);
-        return result;
-    });
-    run.results->finish(interp, code, stopped);
+    // As the game runs a page's script. The service counts lines from 0: a line end in front
+    // keeps the file's line numbers.
+    const unsigned stops = ui->getSandbox().stops();
+    const bool completed =
+        harnessAndTest(run, [ui](const std::string& path, const std::string& text) {
+            return ui->executeTclString(("\n" + text).c_str(), path.c_str());
+        });
+    run.results->finish(interp, completed, ui->getSandbox().stops() != stops);
     Locator::deregisterService<RocketSystem>();
     ZqLog.setOutputFunctor(nullptr);
     return 0;

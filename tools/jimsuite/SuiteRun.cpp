@@ -10,6 +10,7 @@
 #include "tools/jimsuite/SuiteHarness.h"
 #include "tools/jimsuite/SuiteResults.h"
 #include "ui/RocketSystem.h"
+#include "ui/tcl/TclSandbox.h"
 
 // The extensions the game registers (see RocketSystem::initialise).
 extern "C" {

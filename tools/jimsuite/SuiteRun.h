@@ -7,7 +7,8 @@ class SuiteHarness;
 class SuiteResults;
 
 // One test file run after the harness, in one of the two interpreters, its results written
-// through results. The return is the driver's exit status: 0 when the file ran to its end.
+// through results. The return is the driver's exit status: 0 unless the interpreter could not
+// be made.
 struct SuiteRun {
     const SuiteHarness* harness;
     std::string testPath;

@@ -31,6 +31,8 @@ const Patch PATCHES[] = {
 
 // The line of every test file that loads the harness.
 const char* const SOURCE_LINE = "source [file dirname [info script]]/testing.tcl";
+// A package a test file requires at its top.
+const char* const REQUIRE = "package require ";
 // How a test file finds its own folder (return.test, for the scripts it sources).
 const char* const OWN_FOLDER = "[file dirname [info script]]";
 
@@ -123,43 +125,50 @@ int nameOfExecutableCommand(Jim_Interp* interp, int, Jim_Obj* const*) {
 
 }  // namespace
 
-bool SuiteHarness::load(const std::string& suiteFolder, std::string& error) {
-    path_ = suiteFolder + "/tcltest.tcl";
-    std::string text;
-    if (!readFile(path_, text)) {
-        error = "no harness " + path_;
+bool SuiteHarness::scripts(const std::string& suiteFolder, const std::string& testPath,
+                           std::vector<SuiteScript>& scripts, std::string& error) {
+    SuiteScript harness{suiteFolder + "/tcltest.tcl", "", ""};
+    if (!readFile(harness.path, harness.text)) {
+        error = "no harness " + harness.path;
         return false;
     }
     for (const Patch& patch : PATCHES) {
         int count = 0;
-        text = replaceAll(text, patch.from, patch.to, count);
+        harness.text = replaceAll(harness.text, patch.from, patch.to, count);
         if (count == 0) {
-            error = path_ + " does not call \"" + patch.from + "\": not the harness of Jim 0.81";
+            error = harness.path + " does not call \"" + patch.from + "\": not Jim 0.81's harness";
             return false;
         }
     }
-    text_ = text;
-    return true;
-}
-
-bool SuiteHarness::loadTest(const std::string& path, std::string& text, std::string& error) {
-    if (!readFile(path, text)) {
-        error = "cannot read " + path;
+    scripts.push_back(harness);
+    SuiteScript test{testPath, "", ""};
+    if (!readFile(testPath, test.text)) {
+        error = "cannot read " + testPath;
         return false;
     }
-    // Each such line (zlib.test has two).
-    int count = 0;
+    const std::string folder = testPath.substr(0, testPath.find_last_of('/') + 1);
+    int sources = 0;
     std::string kept;
-    std::istringstream lines(text);
+    std::istringstream lines(test.text);
     for (std::string line; std::getline(lines, line);) {
-        count += line == SOURCE_LINE ? 1 : 0;
+        // Each line that sources the harness (zlib.test has two).
+        sources += line == SOURCE_LINE ? 1 : 0;
         kept += (line == SOURCE_LINE ? "" : line) + "\n";
+        SuiteScript package{"", "", ""};
+        if (line.compare(0, std::strlen(REQUIRE), REQUIRE) == 0) {
+            package.package = line.substr(std::strlen(REQUIRE));
+            package.path = folder + package.package + ".tcl";
+        }
+        if (!package.package.empty() && readFile(package.path, package.text)) {
+            scripts.push_back(package);
+        }
     }
-    if (count == 0) {
-        error = path + " has no line \"" + SOURCE_LINE + "\"";
+    if (sources == 0) {
+        error = testPath + " has no line \"" + SOURCE_LINE + "\"";
         return false;
     }
-    text = replaceAll(kept, OWN_FOLDER, "[jimsuite.file dirname [info script]]", count);
+    test.text = replaceAll(kept, OWN_FOLDER, "[jimsuite.file dirname [info script]]", sources);
+    scripts.push_back(test);
     return true;
 }
 

@@ -31,11 +31,19 @@ public:
     void operator()(const char* text) const override { std::fputs(text, stderr); }
 };
 
-// The harness, then the test file if the harness loaded, each through script (true when it
-// completed).
-template <class Script>
-bool harnessAndTest(const SuiteRun& run, Script script) {
-    return script(run.harness->path(), run.harness->text()) && script(run.testPath, run.testText);
+// Each script through evaluate (true when it completed) until one does not complete; a script
+// that completed provides its package as Jim's package require does.
+template <class Evaluate>
+bool runScripts(Jim_Interp* interp, const SuiteRun& run, Evaluate evaluate) {
+    for (const SuiteScript& script : run.scripts) {
+        if (!evaluate(script.path, script.text)) {
+            return false;
+        }
+        if (!script.package.empty()) {
+            Jim_PackageProvide(interp, script.package.c_str(), "1.0", JIM_NONE);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -51,7 +59,7 @@ int runPlain(const SuiteRun& run) {
     SuiteHarness::prepare(interp, run.testPath, *run.results);
     // As jimsh sources a file: from line 1, and a return at the top ends it.
     const bool completed =
-        harnessAndTest(run, [interp](const std::string& path, const std::string& text) {
+        runScripts(interp, run, [interp](const std::string& path, const std::string& text) {
             const int code = Jim_EvalSource(interp, path.c_str(), 1, text.c_str());
             return code == JIM_OK || code == JIM_RETURN;
         });
@@ -75,7 +83,7 @@ int runPage(const SuiteRun& run, std::chrono::milliseconds budget) {
     // keeps the file's line numbers.
     const unsigned stops = ui->getSandbox().stops();
     const bool completed =
-        harnessAndTest(run, [ui](const std::string& path, const std::string& text) {
+        runScripts(interp, run, [ui](const std::string& path, const std::string& text) {
             return ui->executeTclString(("\n" + text).c_str(), path.c_str());
         });
     run.results->finish(interp, completed, ui->getSandbox().stops() != stops);

@@ -2,17 +2,18 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
-class SuiteHarness;
+#include "tools/jimsuite/SuiteHarness.h"
+
 class SuiteResults;
 
-// One test file run after the harness, in one of the two interpreters, its results written
-// through results. The return is the driver's exit status: 0 unless the interpreter could not
-// be made.
+// The scripts of one test file (SuiteHarness::scripts) run in one of the two interpreters, the
+// results written through results. The return is the driver's exit status: 0 unless the interpreter
+// could not be made.
 struct SuiteRun {
-    const SuiteHarness* harness;
+    std::vector<SuiteScript> scripts;
     std::string testPath;
-    std::string testText;
     SuiteResults* results;
 };
 
@@ -20,5 +21,5 @@ struct SuiteRun {
 // package, array, namespace, pack and regexp extensions).
 int runPlain(const SuiteRun& run);
 // The UI service's own interpreter, sandbox and all, without a window; its log goes to standard
-// error. Each of the two scripts (harness, test file) has the budget given.
+// error. Each script has the budget given.
 int runPage(const SuiteRun& run, std::chrono::milliseconds budget);

@@ -43,11 +43,9 @@ int main(int argc, char** argv) {
     if (argc - next != 2) {
         return usage("a suite folder and a test file are needed");
     }
-    SuiteHarness harness;
     std::string error;
-    SuiteRun run{&harness, argv[next + 1], "", nullptr};
-    if (!harness.load(argv[next], error) ||
-        !SuiteHarness::loadTest(run.testPath, run.testText, error)) {
+    SuiteRun run{{}, argv[next + 1], nullptr};
+    if (!SuiteHarness::scripts(argv[next], run.testPath, run.scripts, error)) {
         std::fprintf(stderr, "trellin-jim-suite: %s\n", error.c_str());
         return 2;
     }

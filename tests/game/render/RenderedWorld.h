@@ -35,10 +35,13 @@ protected:
 
     // Whole game frames (update and render).
     void frames(int count);
+    // Undrawn frames move the world alike at a fraction of the cost, for a drive whose frames
+    // nothing looks at.
+    enum FrameKind { DRAWN, UNDRAWN };
     // Frames of a run, the player kept shielded so that nothing ends it, until done() holds;
     // false when it did not within maxFrames.
     template <class Done>
-    bool driveUntil(Done done, int maxFrames = 20000) {
+    bool driveUntil(Done done, int maxFrames = 20000, FrameKind kind = DRAWN) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) {
                 return true;
@@ -46,7 +49,11 @@ protected:
             if (i % 500 == 0) {
                 player().powerUp();
             }
-            world->frame();
+            if (kind == DRAWN) {
+                world->frame();
+            } else {
+                game().updateWithoutRendering();
+            }
         }
         return done();
     }

@@ -10,13 +10,10 @@ namespace {
 // the title, a run at a few distances with the track bending either way, and a crash. Nothing
 // here looks at the pictures, so a picture of nothing passes: this makes pictures and checks
 // only that the run gets where each is taken. What is drawn is checked by the other tests of
-// this folder and by the game's end-to-end session.
+// this folder and by the game's end-to-end session. The drives between the pictures are not
+// drawn.
 class ScreenshotTest : public trellin_test::RenderedWorldTest {
 protected:
-    // The most frames a drive to a place on the track may take; the drives are undrawn, as
-    // only the shots are looked at.
-    static constexpr int MAX_DRIVE = 20000;
-
     // Nothing in the player's lane within 4 ahead, so that the shield can go for a frame.
     bool clearAhead() {
         const orvo::ZqVector<3>& p = player().drawPosition;

@@ -37,13 +37,13 @@ private:
     int fd_;
 };
 
-// Why name under the folder at is no folder to write into.
-std::string notAFolder(int at, const std::string& name, const std::string& path) {
+// Why name under the folder at is no folder to write into, after its open failed with error.
+std::string notAFolder(int at, const std::string& name, const std::string& path, int error) {
     struct stat status;
     if (fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode)) {
         return "a link stands at " + path + " (not written through)";
     }
-    return path + ": " + std::strerror(errno);
+    return path + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -73,7 +73,8 @@ bool ExtractFolder::write(const std::string& member, const Bytes& bytes, std::st
         const int next =
             openat(folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
-            error = notAFolder(folder.get(), name, member.substr(0, slash));
+            const int openError = errno;
+            error = notAFolder(folder.get(), name, member.substr(0, slash), openError);
             return false;
         }
         folder.reset(next);
@@ -96,7 +97,8 @@ bool ExtractFolder::write(const std::string& member, const Bytes& bytes, std::st
             continue;
         }
         if (n <= 0) {
-            error = "cannot write " + member + ": " + std::strerror(errno);
+            error =
+                "cannot write " + member + (n < 0 ? ": " + std::string(std::strerror(errno)) : "");
             return false;
         }
         done += std::size_t(n);

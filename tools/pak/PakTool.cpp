@@ -7,6 +7,7 @@
 #include "core/file/BinaryFile.h"
 #include "core/file/PakFile.h"
 #include "tools/datawriter/PakWriter.h"
+#include "tools/pak/ExtractFolder.h"
 
 namespace trellin {
 
@@ -87,14 +88,20 @@ int PakTool::create(const std::string& archive, const std::string& directory) {
     std::vector<PakMember> members;
     fs::recursive_directory_iterator it(directory, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) {
+        // A link is packed under its own name: its name is taken as it stands, not resolved.
+        std::error_code statusError;
+        if (!it->is_regular_file(statusError)) {
+            if (it->is_symlink(statusError)) {
+                std::fprintf(err_, "trellin-pak: skipped, a link to no regular file: %s\n",
+                             it->path().c_str());
+            }
             continue;
         }
         PakMember member;
-        member.path = fs::relative(it->path(), directory, ec).generic_string();
+        member.path = it->path().lexically_relative(directory).generic_string();
         std::string error;
-        if (ec || !readFileBytes(it->path().string(), member.bytes, error)) {
-            return fail(ec ? "cannot read " + it->path().string() : error);
+        if (!readFileBytes(it->path().string(), member.bytes, error)) {
+            return fail(error);
         }
         members.push_back(std::move(member));
     }
@@ -154,6 +161,10 @@ int PakTool::extract(const std::string& archive, const std::string& directory) {
         return fail("not a valid archive: " + archive);
     }
     orvo::FileBase::closePakFile();
+    ExtractFolder folder(directory);
+    if (!folder.isOpen()) {
+        return fail(folder.openError());
+    }
     std::error_code sizeError;
     const uint64_t archiveSize = fs::file_size(archive, sizeError);
     const orvo::ZqString oldRoot = orvo::FileBase::getRootPath();
@@ -181,12 +192,9 @@ int PakTool::extract(const std::string& archive, const std::string& directory) {
             status = fail("cannot read member " + path + " (damaged archive)");
             continue;
         }
-        const fs::path target = fs::path(directory) / path;
-        std::error_code ec;
-        fs::create_directories(target.parent_path(), ec);
         std::string error;
-        if (ec || !writeFileBytes(target.string(), bytes, error)) {
-            status = fail(ec ? "cannot create " + target.parent_path().string() : error);
+        if (!folder.write(path, bytes, error)) {
+            status = fail("member " + path + " not extracted: " + error);
         }
     }
     orvo::FileBase::closePakFile();

@@ -14,11 +14,13 @@ public:
     int run(int argc, const char* const* argv);
 
     // Packs every regular file under directory, each stored or compressed by the archive rule
-    // (tools/datawriter/PakWriter.h).
+    // (tools/datawriter/PakWriter.h). A link to a regular file is packed under its own name; any
+    // other link is left out with a line.
     int create(const std::string& archive, const std::string& directory);
     // One line per member: path, size, packed size (0 for a stored member).
     int list(const std::string& archive);
-    // Writes every member under directory, through the engine's archive reader.
+    // Writes every member under directory, through the engine's archive reader; a member whose
+    // name or whose way there (a link in directory) leads out of directory is not written.
     int extract(const std::string& archive, const std::string& directory);
 
 private:

@@ -214,10 +214,18 @@ struct BadArchive {
     const char* what;
     Bytes image;
     bool opens;  // whether the archive itself is accepted
-    // What the log's last line says about it, where the member cannot be opened at all; null
-    // where it opens and the failing read is the sign.
+    // The line the log says it in, where the member cannot be opened at all, before the name of
+    // the archive (or of the member, where the archive opens); null where it opens and the
+    // failing read is the sign.
     const char* logged;
 };
+
+// The lines of a bad archive, before the archive's name (the member's for the last).
+const char* const NO_HEADER = "File Error: not an archive (no whole header): ";
+const char* const CUT_DIRECTORY =
+    "File Error: not an archive, or cut short before its directory ends: ";
+const char* const CUT_MEMBER =
+    "File Error: the archive ends before this member does (cut short?): ";
 
 Bytes header(uint32_t dataStart, uint32_t listingOffset) {
     Bytes b;
@@ -252,30 +260,25 @@ std::vector<BadArchive> badArchives() {
     damaged[z.size() / 2 + 1] ^= 0xAA;
     const uint32_t zs = uint32_t(z.size());
     return {
-        {"shorter than the header", Bytes{8, 0, 0}, false, "(no whole header): "},
-        {"data start 0", header(0, 8), false, "before its directory ends: "},
-        {"data start inside the header", header(4, 8), false, "before its directory ends: "},
-        {"directory beyond the file", header(8 + 16 * 1000, 8), false,
-         "before its directory ends: "},
+        {"shorter than the header", Bytes{8, 0, 0}, false, NO_HEADER},
+        {"data start 0", header(0, 8), false, CUT_DIRECTORY},
+        {"data start inside the header", header(4, 8), false, CUT_DIRECTORY},
+        {"directory beyond the file", header(8 + 16 * 1000, 8), false, CUT_DIRECTORY},
         {"stored member beyond the file", withEntry(header(24, 24), 0, 0, 100, Bytes(10, 'x')),
-         true, "ends before this member does (cut short?): m"},
+         true, CUT_MEMBER},
         {"member offset beyond the file",
-         withEntry(header(24, 24), 0xFFFFFFF0u, 0, 4, Bytes(4, 'x')), true,
-         "ends before this member does (cut short?): m"},
+         withEntry(header(24, 24), 0xFFFFFFF0u, 0, 4, Bytes(4, 'x')), true, CUT_MEMBER},
         {"packed size beyond the file", withEntry(header(24, 24), 0, zs + 100, 4000, z), true,
-         "ends before this member does (cut short?): m"},
+         CUT_MEMBER},
         // Past the end by less than the header and directory before the data.
         {"stored member 1 byte beyond the file",
-         withEntry(header(24, 24), 0, 0, 11, Bytes(10, 'x')), true,
-         "ends before this member does (cut short?): m"},
+         withEntry(header(24, 24), 0, 0, 11, Bytes(10, 'x')), true, CUT_MEMBER},
         {"stored member 24 bytes beyond the file",
-         withEntry(header(24, 24), 0, 0, 34, Bytes(10, 'x')), true,
-         "ends before this member does (cut short?): m"},
+         withEntry(header(24, 24), 0, 0, 34, Bytes(10, 'x')), true, CUT_MEMBER},
         {"member offset 1 byte beyond the file",
-         withEntry(header(24, 24), 1, 0, 10, Bytes(10, 'x')), true,
-         "ends before this member does (cut short?): m"},
+         withEntry(header(24, 24), 1, 0, 10, Bytes(10, 'x')), true, CUT_MEMBER},
         {"packed size 1 byte beyond the file", withEntry(header(24, 24), 0, zs + 1, 4000, z), true,
-         "ends before this member does (cut short?): m"},
+         CUT_MEMBER},
         {"truncated stream", withEntry(header(24, 24), 0, uint32_t(cut.size()), 4000, cut), true,
          nullptr},
         {"damaged stream", withEntry(header(24, 24), 0, zs, 4000, damaged), true, nullptr},
@@ -289,15 +292,13 @@ std::vector<BadArchive> badArchives() {
 // No malformed archive crashes or reads out of bounds: a bad header leaves no archive open,
 // a bad member cannot be opened or read whole. Each case runs from a file and from memory.
 TEST_F(PakFileTest, MalformedArchives) {
-    // Each bad header and each member beyond the file, from a file and from memory.
-    trellin_test::expectLogMatching("File Error: not an archive \\(no whole header\\): .*", 2);
-    trellin_test::expectLogMatching(
-        "File Error: not an archive, or cut short before its directory ends: .*", 6);
-    trellin_test::expectLog("File Error: the archive ends before this member does (cut short?): m",
-                            14);
     for (const BadArchive& bad : badArchives()) {
         for (bool inMemory : {false, true}) {
             TempDirectory::resetFileState();
+            if (bad.logged != nullptr) {
+                const std::string archive = inMemory ? "bad.pak" : dir / "trellin.pak";
+                trellin_test::expectLog(bad.logged + (bad.opens ? "m" : archive));
+            }
             if (inMemory) {
                 ASSERT_TRUE(FileBase::registerRamPakFile("bad.pak", bad.image.data(),
                                                          uint32_t(bad.image.size())));

@@ -124,10 +124,13 @@ TEST_F(OnScreenTest, TrackCraftAndWallShowWhereTheWorldPutsThem) {
                              Bend{"left", -900.0f, -850.0f}}) {
         SCOPED_TRACE(bend.name);
         ZqVector<3> wall;
-        ASSERT_TRUE(driveUntil([&] {
-            const float z = scene().getZCurvature();
-            return player().distance > 400 && z >= bend.low && z <= bend.high && wallAhead(wall);
-        }));
+        ASSERT_TRUE(driveUntil(
+            [&] {
+                const float z = scene().getZCurvature();
+                return player().distance > 400 && z >= bend.low && z <= bend.high &&
+                       wallAhead(wall);
+            },
+            MAX_DRIVE, UNDRAWN));
         const Screenshot full = redraw();
         const ZqVector<3> p = player().drawPosition;
         float x = 0, y = 0;

@@ -29,16 +29,21 @@ protected:
     // Redraws of one moment may differ by a few steps of colour (the frame time feeds some of
     // the shaders' values); a difference beyond this per channel is something drawn or not.
     static constexpr int REDRAW_TOLERANCE = 24;
+    // The frames a drive to a place on the track may take.
+    static constexpr int MAX_DRIVE = 20000;
 
     void SetUp() override;
     void TearDown() override;
 
     // Whole game frames (update and render).
     void frames(int count);
+    // Undrawn frames move the world alike at a fraction of the cost, for a drive whose frames
+    // nothing looks at.
+    enum FrameKind { DRAWN, UNDRAWN };
     // Frames of a run, the player kept shielded so that nothing ends it, until done() holds;
     // false when it did not within maxFrames.
     template <class Done>
-    bool driveUntil(Done done, int maxFrames = 20000) {
+    bool driveUntil(Done done, int maxFrames = MAX_DRIVE, FrameKind kind = DRAWN) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) {
                 return true;
@@ -46,7 +51,11 @@ protected:
             if (i % 500 == 0) {
                 player().powerUp();
             }
-            world->frame();
+            if (kind == DRAWN) {
+                world->frame();
+            } else {
+                game().updateWithoutRendering();
+            }
         }
         return done();
     }

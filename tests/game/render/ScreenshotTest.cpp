@@ -10,7 +10,8 @@ namespace {
 // the title, a run at a few distances with the track bending either way, and a crash. Nothing
 // here looks at the pictures, so a picture of nothing passes: this makes pictures and checks
 // only that the run gets where each is taken. What is drawn is checked by the other tests of
-// this folder and by the game's end-to-end session.
+// this folder and by the game's end-to-end session. The drives between the pictures are not
+// drawn.
 class ScreenshotTest : public trellin_test::RenderedWorldTest {
 protected:
     // Nothing in the player's lane within 4 ahead, so that the shield can go for a frame.
@@ -38,7 +39,8 @@ protected:
     // Drives on until the track is bent at least 850 to one side (+1 right, -1 left).
     bool bendTo(float side) {
         return driveUntil(
-            [this, side] { return side * scene().getZCurvature() > 850.0f && clearAhead(); });
+            [this, side] { return side * scene().getZCurvature() > 850.0f && clearAhead(); },
+            MAX_DRIVE, UNDRAWN);
     }
 
     // The next frame without the shield, saved under the name.
@@ -64,17 +66,19 @@ TEST_F(ScreenshotTest, SavesPicturesOfTheTitleARunAndACrash) {
     shoot("play_left_" + std::to_string(player().distance));
     ASSERT_TRUE(bendTo(1.0f));
     shoot("play_right_" + std::to_string(player().distance));
-    ASSERT_TRUE(driveUntil([this] {
-        return player().distance > 3000 && !objects().getEnemies().empty() &&
-               scene().getZCurvature() > 300.0f && clearAhead();
-    }));
+    ASSERT_TRUE(driveUntil(
+        [this] {
+            return player().distance > 3000 && !objects().getEnemies().empty() &&
+                   scene().getZCurvature() > 300.0f && clearAhead();
+        },
+        MAX_DRIVE, UNDRAWN));
     shoot("play_far_" + std::to_string(player().distance));
 
     // Unshielded, the run ends at the next wall or enemy: the crash camera during the slow
     // countdown, then the pieces once the world runs at full speed again.
     dropShield();
     for (int i = 0; i < 3000 && !player().dead; ++i) {
-        world->frame();
+        game().updateWithoutRendering();
     }
     ASSERT_TRUE(player().dead);
     frames(45);

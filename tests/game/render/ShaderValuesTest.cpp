@@ -114,7 +114,8 @@ protected:
 TEST_F(ShaderValuesTest, WorldProgramsBendAlike) {
     world->startRun();
     player().speed = 40.0f;
-    ASSERT_TRUE(driveUntil([this] { return scene().getZCurvature() > 850.0f; }));
+    ASSERT_TRUE(
+        driveUntil([this] { return scene().getZCurvature() > 850.0f; }, MAX_DRIVE, UNDRAWN));
     const Square square(false);
     const ZqVector<3> at = player().drawPosition + ZqVector<3>(-40.0f, 0.0f, 0.0f);
     float bentX = 0, bentY = 0, flatX = 0, flatY = 0;
@@ -175,9 +176,9 @@ TEST_F(ShaderValuesTest, NormalsTurnWithTheWorldMatrix) {
 TEST_F(ShaderValuesTest, CurvatureHoldsForTheFrameAndCraftColoursForTheDraw) {
     world->startRun();
     player().speed = 40.0f;
-    ASSERT_TRUE(driveUntil([this] {
-        return scene().isZTargetActive() && std::abs(scene().getZCurvature()) > 300.0f;
-    }));
+    ASSERT_TRUE(driveUntil(
+        [this] { return scene().isZTargetActive() && std::abs(scene().getZCurvature()) > 300.0f; },
+        MAX_DRIVE, UNDRAWN));
     dropShield();
     const Square square(false);
     const auto world = placedAt(player().drawPosition + ZqVector<3>(-10.0f, 0.0f, 0.0f));

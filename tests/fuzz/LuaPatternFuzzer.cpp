@@ -14,7 +14,7 @@
 #include "core/log/Logger.h"
 #include "core/log/LoggerOutputFunctor.h"
 #include "tests/ui/script/LuaResultText.h"
-#include "ui/script/LuaInstructionBudget.h"
+#include "ui/script/LuaBudget.h"
 #include "ui/script/LuaProtectedCall.h"
 #include "ui/script/ScriptSystem.h"
 
@@ -116,7 +116,7 @@ lua_State* libraryState = nullptr;
 
 bool setUp() {
     ZqLog.setOutputFunctor(new NoOutput());
-    LuaInstructionBudget::setLimit(INSTRUCTION_LIMIT);
+    LuaBudget::setLimit(INSTRUCTION_LIMIT);
     ScriptSystem* scripts = Locator::registerService<ScriptSystem>("ScriptSystem");
     if (scripts == nullptr) {
         return false;

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "ui/script/LuaInstructionBudget.h"
+#include "ui/script/LuaBudget.h"
 
 namespace orvo {
 
@@ -13,7 +13,7 @@ constexpr char ESCAPE = '%';
 constexpr std::ptrdiff_t UNFINISHED = -1;
 constexpr std::ptrdiff_t POSITION = -2;
 // Work is charged in batches, each of which reads the clock.
-constexpr unsigned long BATCH = LuaInstructionBudget::INTERVAL;
+constexpr unsigned long BATCH = LuaBudget::INTERVAL;
 
 int byte(char c) { return static_cast<unsigned char>(c); }
 
@@ -95,7 +95,7 @@ const char* LuaPatternMatcher::match(const char* start, const char* pattern) {
 void LuaPatternMatcher::charge() {
     const unsigned long work = work_;
     work_ = 0;
-    LuaInstructionBudget::charge(state_, work);
+    LuaBudget::charge(state_, work);
 }
 
 void LuaPatternMatcher::spend(std::size_t work) {

@@ -8,7 +8,7 @@ namespace orvo {
 
 // Matches Lua patterns (those of the string library) in one subject, as the library does, but
 // counting its work: every character class tried, balanced run scanned and back-reference
-// compared is charged to the instruction budget, so that backtracking stops where the script's
+// compared is charged to the budget (LuaBudget), so that backtracking stops where the script's
 // budget or time ends. A pattern ends at its first zero byte, as the library's do. Malformed
 // patterns raise the library's errors. The recursion nests once per repetition or option item
 // and per capture: callers bound the items.

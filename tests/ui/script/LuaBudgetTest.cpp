@@ -8,14 +8,14 @@
 #include "tests/core/file/TempDirectory.h"
 #include "tests/support/LogCheck.h"
 #include "tests/ui/script/ScriptFixture.h"
-#include "ui/script/LuaInstructionBudget.h"
+#include "ui/script/LuaBudget.h"
 #include "ui/script/ScriptValueStore.h"
 
 using namespace orvo;
 
 namespace {
 
-typedef trellin_test::ScriptFixture LuaInstructionBudgetTest;
+typedef trellin_test::ScriptFixture LuaBudgetTest;
 
 const char STOPPED[] = "script stopped after running more than";
 
@@ -23,14 +23,13 @@ const char STOPPED[] = "script stopped after running more than";
 class BudgetLimit {
 public:
     BudgetLimit(unsigned long limit, double seconds)
-        : saved_(LuaInstructionBudget::getLimit()),
-          savedTime_(LuaInstructionBudget::getTimeLimit()) {
-        LuaInstructionBudget::setLimit(limit);
-        LuaInstructionBudget::setTimeLimit(seconds);
+        : saved_(LuaBudget::getLimit()), savedTime_(LuaBudget::getTimeLimit()) {
+        LuaBudget::setLimit(limit);
+        LuaBudget::setTimeLimit(seconds);
     }
     ~BudgetLimit() {
-        LuaInstructionBudget::setLimit(saved_);
-        LuaInstructionBudget::setTimeLimit(savedTime_);
+        LuaBudget::setLimit(saved_);
+        LuaBudget::setTimeLimit(savedTime_);
     }
     BudgetLimit(const BudgetLimit&) = delete;
     BudgetLimit& operator=(const BudgetLimit&) = delete;
@@ -42,7 +41,7 @@ private:
 
 }  // namespace
 
-TEST_F(LuaInstructionBudgetTest, ARunawayConfigurationStopsWithALoggedError) {
+TEST_F(LuaBudgetTest, ARunawayConfigurationStopsWithALoggedError) {
     trellin_test::expectLog(
         "Lua Error: script stopped after running more than 10000000 instructions", 3);
     trellin_test::expectLog(
@@ -69,7 +68,7 @@ TEST_F(LuaInstructionBudgetTest, ARunawayConfigurationStopsWithALoggedError) {
     EXPECT_TRUE(logged(STOPPED)) << log;
 }
 
-TEST_F(LuaInstructionBudgetTest, NoScriptKeepsRunningPastItsBudget) {
+TEST_F(LuaBudgetTest, NoScriptKeepsRunningPastItsBudget) {
     // A stop inside a coroutine reaches the log with the position of each chunk it passed.
     trellin_test::expectLogMatching(
         R"(Lua Error: (\[string ".*"\]:1: )*script stopped after running more than 100000 instructions)",
@@ -111,7 +110,7 @@ TEST_F(LuaInstructionBudgetTest, NoScriptKeepsRunningPastItsBudget) {
     EXPECT_FALSE(ScriptSystem::callFunction(*state, "spin", "", LuaParameters(), &results));
 }
 
-TEST_F(LuaInstructionBudgetTest, NoScriptKeepsRunningPastItsTime) {
+TEST_F(LuaBudgetTest, NoScriptKeepsRunningPastItsTime) {
     // Only the time stops these: few instructions, each of them slow, or endless ones.
     // One line a chunk; a stop that falls inside a file the chunk runs is said there too.
     const std::string stopped =

@@ -85,10 +85,17 @@ bool matchSet(int c, const char* p, const char* last) {
 }  // namespace
 
 LuaPatternMatcher::LuaPatternMatcher(lua_State* state, const char* subject, std::size_t size)
-    : state_(state), subject_(subject), end_(subject + size), level_(0), captures_(), work_(0) {}
+    : state_(state),
+      subject_(subject),
+      end_(subject + size),
+      level_(0),
+      depth_(0),
+      captures_(),
+      work_(0) {}
 
 const char* LuaPatternMatcher::match(const char* start, const char* pattern) {
     level_ = 0;
+    depth_ = 0;
     return matchFrom(start, pattern);
 }
 
@@ -106,6 +113,10 @@ void LuaPatternMatcher::spend(std::size_t work) {
 }
 
 const char* LuaPatternMatcher::matchFrom(const char* s, const char* p) {
+    if (depth_ == MAX_DEPTH) {
+        luaL_error(state_, "pattern too complex");
+    }
+    const Nesting nesting(depth_);
     for (;;) {
         spend(1);
         switch (*p) {

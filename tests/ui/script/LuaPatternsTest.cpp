@@ -115,6 +115,12 @@ TEST_F(LuaPatternsTest, ResultsAndErrorsAreThoseOfLuasOwnFunctions) {
         "string.match('a$b', 'a$b')",
         "string.match('aaab', 'a*ab')",
         "string.match('aaab', 'a+$')",
+        // Characters that repeat elsewhere do not inside sets or after '%', and options that
+        // did not match do not nest.
+        "string.find(string.rep('*', 201), string.rep('[*]', 201))",
+        "string.find(string.rep('-', 300), string.rep('%-', 300))",
+        "string.find('a?', string.rep('[+?]?', 300) .. 'a%?' .. string.rep('a*', 150))",
+        "string.find(string.rep('a', 600), string.rep('a?', 600))",
         // gmatch and its old name: empty matches, captures, '^' as a character.
         "collect(string.gmatch('one two  three', '%a+'))",
         "collect(string.gmatch('abc', ''))",

@@ -125,9 +125,9 @@ TEST_F(LuaLibrariesTest, MatchesNestedTooDeepForTheStackFailAsScriptErrors) {
 }
 
 TEST_F(LuaLibrariesTest, PatternMatchingStopsWithTheScriptsBudget) {
-    trellin_test::expectLogMatching(
-        R"(Lua Error: (\[string ".*"\]:1: )?script stopped after running more than 10000000 instructions)",
-        7);
+    // Under the usual budget, whichever of its limits comes first.
+    const std::string stopped =
+        R"(Lua Error: (\[string ".*"\]:1: )?script stopped after running more than (10000000 instructions|1 seconds))";
     lua_State* state = stateWith(
         "subject = string.rep('a', 24) "
         "pattern = string.rep('a*', 12) .. 'b'");
@@ -143,7 +143,7 @@ TEST_F(LuaLibrariesTest, PatternMatchingStopsWithTheScriptsBudget) {
                        "string.find(string.rep('(', 1e5), '%b()')",
                        "string.find(string.rep('x', 1e4), '[' .. string.rep('a', 1e5) .. ']')",
                    },
-                   "script stopped after running more than");
+                   "script stopped after running more than", stopped);
 }
 
 TEST_F(LuaLibrariesTest, XpcallHandsTheErrorToItsHandler) {

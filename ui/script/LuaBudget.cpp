@@ -7,6 +7,7 @@ namespace orvo {
 unsigned long LuaBudget::limit_ = LuaBudget::DEFAULT_LIMIT;
 LuaBudget::Clock::duration LuaBudget::timeLimit_ = SCRIPT_TIME_LIMIT;
 unsigned long LuaBudget::used_ = 0;
+unsigned long LuaBudget::unclocked_ = 0;
 LuaBudget::Clock::time_point LuaBudget::started_;
 LuaBudget::Stop LuaBudget::stopped_ = LuaBudget::RUNNING;
 int LuaBudget::depth_ = 0;
@@ -14,6 +15,7 @@ int LuaBudget::depth_ = 0;
 LuaBudget::Entry::Entry() {
     if (depth_++ == 0) {
         used_ = 0;
+        unclocked_ = 0;
         stopped_ = RUNNING;
         started_ = Clock::now();
     }
@@ -30,11 +32,16 @@ double LuaBudget::getTimeLimit() { return std::chrono::duration<double>(timeLimi
 
 void LuaBudget::charge(lua_State* state, unsigned long instructions) {
     used_ += instructions;
+    unclocked_ += instructions;
     if (stopped_ == RUNNING) {
         if (used_ > limit_) {
             stopped_ = OVER_LIMIT;
-        } else if (Clock::now() - started_ > timeLimit_) {
-            stopped_ = OVER_TIME;
+        } else if (unclocked_ >= INTERVAL) {
+            // Small charges (a short match) add up to a reading of the clock.
+            unclocked_ = 0;
+            if (Clock::now() - started_ > timeLimit_) {
+                stopped_ = OVER_TIME;
+            }
         }
     }
     if (stopped_ != RUNNING) {

@@ -34,7 +34,8 @@ public:
     static double getTimeLimit();
 
     // Adds work done outside the instruction count (by native functions) to the running entry's
-    // count, and raises the script's error when its budget or its time is spent.
+    // count, and raises the script's error when its budget or its time is spent. The clock is
+    // read once every INTERVAL charged.
     static void charge(lua_State* state, unsigned long instructions);
 
     // One entry of engine code into Lua. The outermost one starts a new budget and a new time;
@@ -58,6 +59,8 @@ private:
     static unsigned long limit_;
     static Clock::duration timeLimit_;
     static unsigned long used_;
+    // Charged since the clock was last read.
+    static unsigned long unclocked_;
     static Clock::time_point started_;
     static Stop stopped_;
     static int depth_;

@@ -12,15 +12,16 @@ namespace {
 constexpr char ESCAPE = '%';
 constexpr std::ptrdiff_t UNFINISHED = -1;
 constexpr std::ptrdiff_t POSITION = -2;
-// Work is charged in batches, each of which reads the clock.
-constexpr unsigned long BATCH = LuaBudget::INTERVAL;
 
 int byte(char c) { return static_cast<unsigned char>(c); }
 
-// %a, %d, ... (upper case: the complement); any other character stands for itself.
+// %a, %d, ... (upper case: the complement); any other character stands for itself. Class names
+// are ASCII letters, folded here without a call per character.
 bool matchClass(int c, int name) {
+    const bool lower = name >= 'a' && name <= 'z';
+    const bool upper = name >= 'A' && name <= 'Z';
     bool in = false;
-    switch (std::tolower(name)) {
+    switch (upper ? name - 'A' + 'a' : name) {
         case 'a':
             in = std::isalpha(c);
             break;
@@ -54,7 +55,7 @@ bool matchClass(int c, int name) {
         default:
             return name == c;
     }
-    return std::islower(name) ? in : !in;
+    return lower ? in : !in;
 }
 
 // A set [...] from p (its '[') to last (its ']').
@@ -103,13 +104,6 @@ void LuaPatternMatcher::charge() {
     const unsigned long work = work_;
     work_ = 0;
     LuaBudget::charge(state_, work);
-}
-
-void LuaPatternMatcher::spend(std::size_t work) {
-    work_ += work;
-    if (work_ >= BATCH) {
-        charge();
-    }
 }
 
 const char* LuaPatternMatcher::matchFrom(const char* s, const char* p) {

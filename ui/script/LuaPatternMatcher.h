@@ -4,6 +4,8 @@
 
 #include <lua.hpp>
 
+#include "ui/script/LuaBudget.h"
+
 namespace orvo {
 
 // Matches Lua patterns (those of the string library) in one subject, as the library does, but
@@ -69,7 +71,15 @@ private:
     const char* endOfClass(const char* p);
     bool singleMatch(const char* s, const char* p, const char* classEnd);
     int captureToClose();
-    void spend(std::size_t work);
+    // Work is charged in batches, each of which reads the clock.
+    static constexpr unsigned long BATCH = LuaBudget::INTERVAL;
+
+    void spend(std::size_t work) {
+        work_ += work;
+        if (work_ >= BATCH) {
+            charge();
+        }
+    }
 
     lua_State* state_;
     const char* subject_;

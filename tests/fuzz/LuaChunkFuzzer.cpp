@@ -12,7 +12,7 @@
 #include "core/file/FileBase.h"
 #include "core/log/Logger.h"
 #include "core/log/LoggerOutputFunctor.h"
-#include "ui/script/LuaInstructionBudget.h"
+#include "ui/script/LuaBudget.h"
 #include "ui/script/LuaProtectedCall.h"
 #include "ui/script/ScriptSystem.h"
 
@@ -74,8 +74,8 @@ ScriptSystem* setUp() {
     ZqLog.setOutputFunctor(new NoOutput());
     // No file can be opened under a root that does not exist.
     FileBase::setRootPath("/nonexistent-fuzz-root");
-    LuaInstructionBudget::setLimit(INSTRUCTION_LIMIT);
-    LuaInstructionBudget::setTimeLimit(TIME_LIMIT);
+    LuaBudget::setLimit(INSTRUCTION_LIMIT);
+    LuaBudget::setTimeLimit(TIME_LIMIT);
     ScriptSystem* scripts = Locator::registerService<ScriptSystem>("ScriptSystem");
     if (scripts != nullptr && ScriptSystem::mainState_ != nullptr) {
         ScriptSystem::callLua(ScriptSystem::mainState_, MAIN_SETUP);

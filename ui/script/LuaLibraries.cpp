@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "ui/script/LuaInstructionBudget.h"
+#include "ui/script/LuaBudget.h"
 #include "ui/script/LuaPatterns.h"
 #include "ui/script/LuaTextChunk.h"
 
@@ -30,7 +30,7 @@ int callLibraryFunction(lua_State* state) {
 int newThread(lua_State* state) {
     luaL_argcheck(state, lua_isfunction(state, 1) && !lua_iscfunction(state, 1), 1,
                   "Lua function expected");
-    LuaInstructionBudget::charge(state, LuaInstructionBudget::INTERVAL);
+    LuaBudget::charge(state, LuaBudget::INTERVAL);
     return callLibraryFunction(state);
 }
 

@@ -10,8 +10,8 @@ namespace orvo {
 //   zqLuaDoFile, inside the archive or the data root; load and loadstring take text only;
 //   newproxy is gone, since the finalizers it allows run with the instruction hook off, and
 //   xpcall runs its handler once the error has unwound, where the hook is on;
-// - the pattern functions are LuaPatterns', whose work counts against the instruction budget;
-// - a new coroutine is charged to the budget (see LuaInstructionBudget).
+// - the pattern functions are LuaPatterns', whose work counts against the budget;
+// - a new coroutine is charged to the budget (see LuaBudget).
 class LuaLibraries {
 public:
     // Opens them in the state; raises Lua errors (out of memory), so it runs protected.

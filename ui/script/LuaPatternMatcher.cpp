@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "ui/script/LuaInstructionBudget.h"
+#include "ui/script/LuaBudget.h"
 
 namespace orvo {
 
@@ -12,15 +12,16 @@ namespace {
 constexpr char ESCAPE = '%';
 constexpr std::ptrdiff_t UNFINISHED = -1;
 constexpr std::ptrdiff_t POSITION = -2;
-// Work is charged in batches, each of which reads the clock.
-constexpr unsigned long BATCH = LuaInstructionBudget::INTERVAL;
 
 int byte(char c) { return static_cast<unsigned char>(c); }
 
-// %a, %d, ... (upper case: the complement); any other character stands for itself.
+// %a, %d, ... (upper case: the complement); any other character stands for itself. Class names
+// are ASCII letters, folded here without a call per character.
 bool matchClass(int c, int name) {
+    const bool lower = name >= 'a' && name <= 'z';
+    const bool upper = name >= 'A' && name <= 'Z';
     bool in = false;
-    switch (std::tolower(name)) {
+    switch (upper ? name - 'A' + 'a' : name) {
         case 'a':
             in = std::isalpha(c);
             break;
@@ -54,7 +55,7 @@ bool matchClass(int c, int name) {
         default:
             return name == c;
     }
-    return std::islower(name) ? in : !in;
+    return lower ? in : !in;
 }
 
 // A set [...] from p (its '[') to last (its ']').
@@ -85,27 +86,31 @@ bool matchSet(int c, const char* p, const char* last) {
 }  // namespace
 
 LuaPatternMatcher::LuaPatternMatcher(lua_State* state, const char* subject, std::size_t size)
-    : state_(state), subject_(subject), end_(subject + size), level_(0), captures_(), work_(0) {}
+    : state_(state),
+      subject_(subject),
+      end_(subject + size),
+      level_(0),
+      depth_(0),
+      captures_(),
+      work_(0) {}
 
 const char* LuaPatternMatcher::match(const char* start, const char* pattern) {
     level_ = 0;
+    depth_ = 0;
     return matchFrom(start, pattern);
 }
 
 void LuaPatternMatcher::charge() {
     const unsigned long work = work_;
     work_ = 0;
-    LuaInstructionBudget::charge(state_, work);
-}
-
-void LuaPatternMatcher::spend(std::size_t work) {
-    work_ += work;
-    if (work_ >= BATCH) {
-        charge();
-    }
+    LuaBudget::charge(state_, work);
 }
 
 const char* LuaPatternMatcher::matchFrom(const char* s, const char* p) {
+    if (depth_ == MAX_DEPTH) {
+        luaL_error(state_, "pattern too complex");
+    }
+    const Nesting nesting(depth_);
     for (;;) {
         spend(1);
         switch (*p) {

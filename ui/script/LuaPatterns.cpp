@@ -12,21 +12,6 @@ namespace {
 // A pattern without these is searched for as plain text by find.
 const char SPECIALS[] = "^$*+?.([%-";
 
-// Each repetition or option item nests the matcher once more. After the other arguments'
-// checks, as their errors come first.
-void checkPattern(lua_State* state, int index) {
-    std::size_t size = 0;
-    const char* pattern = luaL_checklstring(state, index, &size);
-    std::size_t items = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = pattern[i];
-        items += c == '?' || c == '*' || c == '+' || c == '-';
-    }
-    if (items > LuaPatterns::MAX_ITEMS) {
-        luaL_error(state, "pattern too complex");
-    }
-}
-
 // A position counted from 1, or from the end when negative, as an offset from 0 within size.
 std::size_t startOffset(lua_State* state, int index, std::size_t size) {
     lua_Integer position = luaL_optinteger(state, index, 1);
@@ -58,7 +43,6 @@ int findOrMatch(lua_State* state, bool find) {
         lua_pushinteger(state, static_cast<lua_Integer>(offset + patternSize));
         return 2;
     }
-    checkPattern(state, 2);
     LuaPatternMatcher matcher(state, subject, size);
     const bool anchored = *pattern == '^';
     if (anchored) {
@@ -109,7 +93,7 @@ int nextMatch(lua_State* state) {
 
 int gmatch(lua_State* state) {
     luaL_checkstring(state, 1);
-    checkPattern(state, 2);
+    luaL_checkstring(state, 2);
     lua_settop(state, 2);
     lua_pushinteger(state, 0);
     lua_pushcclosure(state, &nextMatch, 3);
@@ -180,7 +164,6 @@ int gsub(lua_State* state) {
                   replacementType == LUA_TNUMBER || replacementType == LUA_TSTRING ||
                       replacementType == LUA_TFUNCTION || replacementType == LUA_TTABLE,
                   3, "string/function/table expected");
-    checkPattern(state, 2);
     const bool anchored = *pattern == '^';
     if (anchored) {
         ++pattern;

@@ -4,7 +4,7 @@
 
 #include <lua.hpp>
 
-#include "ui/script/LuaInstructionBudget.h"
+#include "ui/script/LuaBudget.h"
 
 namespace orvo {
 
@@ -22,7 +22,7 @@ public:
     // error object left on top of the stack.
     template <class Work>
     static int run(lua_State* state, Work& work) {
-        const LuaInstructionBudget::Entry entry;
+        const LuaBudget::Entry entry;
         return lua_cpcall(state, &enter<Work>, &work);
     }
 

@@ -7,8 +7,8 @@
 #include "core/file/BinaryFile.h"
 #include "core/memory/ZequinAllocation.h"
 #include "core/message/MessageSystem.h"
+#include "ui/script/LuaBudget.h"
 #include "ui/script/LuaConvert.h"
-#include "ui/script/LuaInstructionBudget.h"
 #include "ui/script/LuaLibraries.h"
 #include "ui/script/LuaProtectedCall.h"
 #include "ui/script/LuaTextChunk.h"
@@ -43,7 +43,7 @@ lua_State* newState(bool scriptFunctions, bool libraries) {
         LuaProtectedCall::logError("not enough memory for a new state");
         return nullptr;
     }
-    LuaInstructionBudget::attach(state);
+    LuaBudget::attach(state);
     StateSetup setup = {scriptFunctions, libraries};
     if (!LuaProtectedCall::runLogged(state, setup)) {
         lua_close(state);
@@ -246,7 +246,7 @@ bool ScriptSystem::loadScript(lua_State* state, const char* path) {
     if (!file.open(path, true, MEMORY_CATEGORY)) {
         return false;
     }
-    const LuaInstructionBudget::Entry entry;
+    const LuaBudget::Entry entry;
     int status = LuaTextChunk::load(state, static_cast<const char*>(file.getRamFileAddress()),
                                     file.size(), path);
     // The chunk holds its own copy: the file's memory is not needed while it runs.
@@ -265,7 +265,7 @@ bool ScriptSystem::callLua(lua_State* state, const char* text) {
     if (state == nullptr || text == nullptr) {
         return false;
     }
-    const LuaInstructionBudget::Entry entry;
+    const LuaBudget::Entry entry;
     const int top = lua_gettop(state);
     int status = LuaTextChunk::load(state, text, std::strlen(text), text);
     if (status == 0) {

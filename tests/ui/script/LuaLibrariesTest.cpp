@@ -8,7 +8,7 @@
 #include "tests/core/file/TempDirectory.h"
 #include "tests/support/LogCheck.h"
 #include "tests/ui/script/ScriptFixture.h"
-#include "ui/script/LuaPatterns.h"
+#include "ui/script/LuaPatternMatcher.h"
 #include "ui/script/ScriptValueStore.h"
 
 using namespace orvo;
@@ -75,7 +75,7 @@ TEST_F(LuaLibrariesTest, TheBaseLibraryReadsNoFiles) {
     }
 }
 
-TEST_F(LuaLibrariesTest, PatternsTooComplexForTheStackFailAsScriptErrors) {
+TEST_F(LuaLibrariesTest, MatchesNestedTooDeepForTheStackFailAsScriptErrors) {
     trellin_test::expectLog(
         "Lua Error: [string \"zqLuaCallGlobal('string', 'find', 'x', 'a*a...\"]:1: pattern too "
         "complex");
@@ -88,40 +88,46 @@ TEST_F(LuaLibrariesTest, PatternsTooComplexForTheStackFailAsScriptErrors) {
     lua_State* state = stateWith("");
     lua_pushlstring(state, deep.data(), deep.size());
     lua_setglobal(state, "deep");
-    const std::string fits = repeated("a*", LuaPatterns::MAX_ITEMS);
-    lua_pushlstring(state, fits.data(), fits.size());
-    lua_setglobal(state, "fits");
+    lua_pushinteger(state, LuaPatternMatcher::MAX_DEPTH);
+    lua_setglobal(state, "depth");
     expectValues(
         state,
         {
             {"pcall(string.find, 'x', deep)", "false pattern too complex"},
             {"pcall(string.match, 'x', deep)", "false pattern too complex"},
             {"pcall(function() return ('x'):match(deep) end)", "pattern too complex"},
-            {"pcall(string.gmatch, 'x', deep)", "false pattern too complex"},
+            {"pcall(function() for w in string.gmatch('x', deep) do end end)",
+             "pattern too complex"},
             {"pcall(string.gsub, 'x', deep, '')", "false pattern too complex"},
             {"pcall(string.find, 'x', deep, 1, false)", "false pattern too complex"},
             {"string.find(deep, deep, 1, true)", "1 400000"},
-            {"string.find('x', fits)", "1 0"},
             {"('a-b-c'):gsub('%-', '+')", "a+b+c 2"},
             {"string.match('key = 12', '(%w+) = (%d+)')", "key 12"},
             {"pcall(function() return string.find(nil, 'x') end)", "bad argument #1 to 'find'"},
             {"pcall(function() return string.gsub('x', {}) end)", "bad argument #2 to 'gsub'"},
-            {"pcall(string.gfind, 'x', deep)", "false pattern too complex"},
+            // The bound is the depth a match reaches, whatever nests it: the last match nests
+            // one level below the last item.
+            {"string.find('x', string.rep('a*', depth - 1))", "1 0"},
+            {"pcall(string.find, 'x', string.rep('a*', depth))", "false pattern too complex"},
+            {"string.find('x', string.rep('a-', depth - 1))", "1 0"},
+            {"pcall(string.find, 'x', string.rep('a-', depth))", "false pattern too complex"},
+            {"select(2, string.find(string.rep('a', depth), string.rep('a?', depth - 1))) == depth "
+             "- 1",
+             "true"},
+            {"pcall(string.find, string.rep('a', depth), string.rep('a?', depth))",
+             "false pattern too complex"},
+            // Items that go on without nesting, however many.
+            {"string.find('x', string.rep('a?', 200000))", "1 0"},
+            {"string.find(string.rep('*', 5000), string.rep('[*]', 5000))", "1 5000"},
+            {"string.find(string.rep('-', 5000), string.rep('%-', 5000))", "1 5000"},
+            {"string.find('ab', string.rep('[a-z%-]', 2) .. string.rep('[?*+-]?', 5000))", "1 2"},
         });
-    // The bound counts every kind of item.
-    for (const char* item : {"a*", "a+", "a-", "a?"}) {
-        const std::string over =
-            "pcall(string.find, 'x', '" + repeated(item, LuaPatterns::MAX_ITEMS + 1) + "')";
-        const std::string under =
-            "pcall(string.find, 'x', '" + repeated(item, LuaPatterns::MAX_ITEMS) + "')";
-        expectValues(state, {{over.c_str(), "false pattern too complex"}, {under.c_str(), "true"}});
-    }
 }
 
 TEST_F(LuaLibrariesTest, PatternMatchingStopsWithTheScriptsBudget) {
-    trellin_test::expectLogMatching(
-        R"(Lua Error: (\[string ".*"\]:1: )?script stopped after running more than 10000000 instructions)",
-        7);
+    // Under the usual budget, whichever of its limits comes first.
+    const std::string stopped =
+        R"(Lua Error: (\[string ".*"\]:1: )?script stopped after running more than (10000000 instructions|1 seconds))";
     lua_State* state = stateWith(
         "subject = string.rep('a', 24) "
         "pattern = string.rep('a*', 12) .. 'b'");
@@ -137,7 +143,7 @@ TEST_F(LuaLibrariesTest, PatternMatchingStopsWithTheScriptsBudget) {
                        "string.find(string.rep('(', 1e5), '%b()')",
                        "string.find(string.rep('x', 1e4), '[' .. string.rep('a', 1e5) .. ']')",
                    },
-                   "script stopped after running more than");
+                   "script stopped after running more than", stopped);
 }
 
 TEST_F(LuaLibrariesTest, XpcallHandsTheErrorToItsHandler) {

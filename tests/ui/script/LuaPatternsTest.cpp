@@ -2,8 +2,10 @@
 
 #include <lua.hpp>
 
+#include <random>
 #include <string>
 
+#include "tests/ui/script/LuaPatternComparison.h"
 #include "tests/ui/script/LuaResultText.h"
 #include "tests/ui/script/ScriptFixture.h"
 
@@ -115,6 +117,12 @@ TEST_F(LuaPatternsTest, ResultsAndErrorsAreThoseOfLuasOwnFunctions) {
         "string.match('a$b', 'a$b')",
         "string.match('aaab', 'a*ab')",
         "string.match('aaab', 'a+$')",
+        // Characters that repeat elsewhere do not inside sets or after '%', and options that
+        // did not match do not nest.
+        "string.find(string.rep('*', 201), string.rep('[*]', 201))",
+        "string.find(string.rep('-', 300), string.rep('%-', 300))",
+        "string.find('a?', string.rep('[+?]?', 300) .. 'a%?' .. string.rep('a*', 150))",
+        "string.find(string.rep('a', 600), string.rep('a?', 600))",
         // gmatch and its old name: empty matches, captures, '^' as a character.
         "collect(string.gmatch('one two  three', '%a+'))",
         "collect(string.gmatch('abc', ''))",
@@ -165,5 +173,24 @@ TEST_F(LuaPatternsTest, ResultsAndErrorsAreThoseOfLuasOwnFunctions) {
     };
     for (const char* expression : expressions) {
         EXPECT_EQ(ours(expression), libraries(expression)) << expression;
+    }
+}
+
+TEST_F(LuaPatternsTest, RandomCasesGiveWhatLuasOwnFunctionsGive) {
+    trellin_test::LuaPatternComparison comparison(scriptState);
+    ASSERT_TRUE(comparison.ready()) << log;
+    std::mt19937 random(35);
+    const auto pick = [&random](unsigned n) {
+        return std::uniform_int_distribution<unsigned>(0, n - 1)(random);
+    };
+    int differences = 0;
+    for (int i = 0; i < 4000 && differences < 5; ++i) {
+        const trellin_test::LuaPatternCase input = trellin_test::randomPatternCase(pick);
+        const std::string difference = comparison.difference(input);
+        if (!difference.empty()) {
+            ++differences;
+            ADD_FAILURE() << trellin_test::LuaPatternComparison::describe(input) << "\n"
+                          << difference;
+        }
     }
 }

@@ -20,7 +20,7 @@ typedef trellin_test::ScriptFixture LuaTextChunkTest;
 }  // namespace
 
 TEST_F(LuaTextChunkTest, PrecompiledChunksAreRefusedByEveryLoad) {
-    trellin_test::expectLog("Lua Error: precompiled chunks are not accepted", 3);
+    const char refused[] = "Lua Error: precompiled chunks are not accepted";
     // A genuine precompiled chunk, as a crafted one would start.
     lua_State* state = stateWith("code = string.dump(function() ran = true end)");
     lua_getglobal(state, "code");
@@ -33,8 +33,11 @@ TEST_F(LuaTextChunkTest, PrecompiledChunksAreRefusedByEveryLoad) {
     trellin_test::TempDirectory dir;
     dir.write("scripts/compiled.lua", code);
     FileBase::setRootPath(dir.path().c_str());
+    trellin_test::expectLog(refused);
     EXPECT_FALSE(ScriptSystem::loadScript(state, "scripts/compiled.lua"));
+    trellin_test::expectLog(refused);
     EXPECT_FALSE(ScriptSystem::callLua(state, code.c_str()));
+    trellin_test::expectLog(refused);
     ScriptValueStore config("scripts/compiled.lua", true);
     EXPECT_EQ(global(config.state, "ran"), "nil");
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/LogCheck.h"
+#include "tests/ui/script/RowDeadline.h"
 #include "ui/script/ScriptSystem.h"
 
 namespace trellin_test {
@@ -45,12 +46,21 @@ protected:
 
     bool logged(const std::string& text) const { return log.find(text) != std::string::npos; }
 
-    // Each chunk fails in the state with a log line holding text.
+    // Each chunk fails in the state, stopped within a RowDeadline, and logs one line whose whole
+    // text matches the regular expression line and holds text, and more such lines (a count,
+    // or ANY_NUMBER: only the last of the tests' declarations may take any number).
     void expectFailures(lua_State* state, std::initializer_list<const char*> chunks,
-                        const std::string& text) {
+                        const std::string& text, const std::string& line, int more = 0) {
         for (const char* chunk : chunks) {
+            trellin_test::expectLogMatching(line);
+            if (more != 0) {
+                trellin_test::expectLogMatching(line, more);
+            }
             log.clear();
-            EXPECT_FALSE(orvo::ScriptSystem::callLua(state, chunk)) << chunk;
+            {
+                const RowDeadline deadline(chunk);
+                EXPECT_FALSE(orvo::ScriptSystem::callLua(state, chunk)) << chunk;
+            }
             EXPECT_TRUE(logged(text)) << chunk << ": " << log;
         }
     }

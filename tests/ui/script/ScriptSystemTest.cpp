@@ -384,10 +384,6 @@ TEST_F(ScriptSystemTest, ManyParametersFitOnTheStackAndTooManyFailTheCall) {
 }
 
 TEST_F(ScriptSystemTest, RunawayScriptsFailCleanly) {
-    trellin_test::expectLog(
-        "Lua Error: [string \"function long() return string.rep('x', 5 * ...\"]:1: stack overflow");
-    trellin_test::expectLog("Lua Error: not enough memory", 2);
-    trellin_test::expectLog("Lua Error: [string \"self.lua\"]:1: chunk has too many syntax levels");
     lua_State* state = stateWith(
         "function long() return string.rep('x', 5 * 1024 * 1024) end "
         "function deep() return 1 + deep() end "
@@ -401,15 +397,20 @@ TEST_F(ScriptSystemTest, RunawayScriptsFailCleanly) {
     const struct {
         const char* function;
         const char* error;
+        const char* line;
     } cases[] = {
-        {"deep", "stack overflow"},
-        {"huge", "not enough memory"},
+        {"deep", "stack overflow",
+         "Lua Error: [string \"function long() return string.rep('x', 5 * ...\"]:1: stack "
+         "overflow"},
+        {"huge", "not enough memory", "Lua Error: not enough memory"},
     };
     for (const auto& c : cases) {
+        trellin_test::expectLog(c.line);
         log.clear();
         EXPECT_FALSE(ScriptSystem::callFunction(*state, c.function, "", LuaParameters(), nullptr));
         EXPECT_TRUE(logged(c.error)) << c.function << ": " << log;
     }
+    trellin_test::expectLog("Lua Error: not enough memory");
     log.clear();
     EXPECT_FALSE(ScriptSystem::callLua(state, "local s = 'x' while true do s = s .. s end"));
     EXPECT_TRUE(logged("not enough memory")) << log;
@@ -418,6 +419,7 @@ TEST_F(ScriptSystemTest, RunawayScriptsFailCleanly) {
     trellin_test::TempDirectory dir;
     dir.write("self.lua", "depth = (depth or 0) + 1 zqLuaDoFile('self.lua')");
     FileBase::setRootPath(dir.path().c_str());
+    trellin_test::expectLog("Lua Error: [string \"self.lua\"]:1: chunk has too many syntax levels");
     log.clear();
     EXPECT_TRUE(ScriptSystem::loadScript(state, "self.lua"));
     EXPECT_TRUE(logged("Lua Error: ")) << log;

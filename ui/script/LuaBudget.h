@@ -6,7 +6,8 @@
 
 namespace orvo {
 
-// Stops scripts that run away (endless loops, endless tail calls, slow library calls over and
+// The budget of a script: an instruction count and a time limit (SCRIPT_TIME_LIMIT unless set),
+// which stop scripts that run away (endless loops, endless tail calls, slow library calls over and
 // over). Every state counts the Lua instructions it runs, and each entry of engine code into Lua
 // may run up to the instruction limit and up to the time limit, both counted over everything it
 // leads to in any state. Past either the script gets an error on every further instruction, so no
@@ -17,7 +18,7 @@ namespace orvo {
 // whole interval up front instead. The clock is read at each count too, so a chunk stops at
 // most an interval of instructions past its time limit; a single instruction or library call
 // is never cut short (its work is bounded by the memory it may use).
-class LuaInstructionBudget {
+class LuaBudget {
 public:
     // Far beyond what configuration needs, yet a fraction of a second of Lua.
     static constexpr unsigned long DEFAULT_LIMIT = 10000000;
@@ -33,7 +34,8 @@ public:
     static double getTimeLimit();
 
     // Adds work done outside the instruction count (by native functions) to the running entry's
-    // count, and raises the script's error when its budget or its time is spent.
+    // count, and raises the script's error when its budget or its time is spent. The clock is
+    // read once every INTERVAL charged.
     static void charge(lua_State* state, unsigned long instructions);
 
     // One entry of engine code into Lua. The outermost one starts a new budget and a new time;
@@ -57,6 +59,8 @@ private:
     static unsigned long limit_;
     static Clock::duration timeLimit_;
     static unsigned long used_;
+    // Charged since the clock was last read.
+    static unsigned long unclocked_;
     static Clock::time_point started_;
     static Stop stopped_;
     static int depth_;

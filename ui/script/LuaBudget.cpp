@@ -1,44 +1,47 @@
-#include "ui/script/LuaInstructionBudget.h"
+#include "ui/script/LuaBudget.h"
 
 #include "core/time/ScriptTimeLimit.h"
 
 namespace orvo {
 
-unsigned long LuaInstructionBudget::limit_ = LuaInstructionBudget::DEFAULT_LIMIT;
-LuaInstructionBudget::Clock::duration LuaInstructionBudget::timeLimit_ = SCRIPT_TIME_LIMIT;
-unsigned long LuaInstructionBudget::used_ = 0;
-LuaInstructionBudget::Clock::time_point LuaInstructionBudget::started_;
-LuaInstructionBudget::Stop LuaInstructionBudget::stopped_ = LuaInstructionBudget::RUNNING;
-int LuaInstructionBudget::depth_ = 0;
+unsigned long LuaBudget::limit_ = LuaBudget::DEFAULT_LIMIT;
+LuaBudget::Clock::duration LuaBudget::timeLimit_ = SCRIPT_TIME_LIMIT;
+unsigned long LuaBudget::used_ = 0;
+unsigned long LuaBudget::unclocked_ = 0;
+LuaBudget::Clock::time_point LuaBudget::started_;
+LuaBudget::Stop LuaBudget::stopped_ = LuaBudget::RUNNING;
+int LuaBudget::depth_ = 0;
 
-LuaInstructionBudget::Entry::Entry() {
+LuaBudget::Entry::Entry() {
     if (depth_++ == 0) {
         used_ = 0;
+        unclocked_ = 0;
         stopped_ = RUNNING;
         started_ = Clock::now();
     }
 }
 
-void LuaInstructionBudget::attach(lua_State* state) {
-    lua_sethook(state, &count, LUA_MASKCOUNT, INTERVAL);
-}
+void LuaBudget::attach(lua_State* state) { lua_sethook(state, &count, LUA_MASKCOUNT, INTERVAL); }
 
-void LuaInstructionBudget::setTimeLimit(double seconds) {
+void LuaBudget::setTimeLimit(double seconds) {
     timeLimit_ =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-double LuaInstructionBudget::getTimeLimit() {
-    return std::chrono::duration<double>(timeLimit_).count();
-}
+double LuaBudget::getTimeLimit() { return std::chrono::duration<double>(timeLimit_).count(); }
 
-void LuaInstructionBudget::charge(lua_State* state, unsigned long instructions) {
+void LuaBudget::charge(lua_State* state, unsigned long instructions) {
     used_ += instructions;
+    unclocked_ += instructions;
     if (stopped_ == RUNNING) {
         if (used_ > limit_) {
             stopped_ = OVER_LIMIT;
-        } else if (Clock::now() - started_ > timeLimit_) {
-            stopped_ = OVER_TIME;
+        } else if (unclocked_ >= INTERVAL) {
+            // Small charges (a short match) add up to a reading of the clock.
+            unclocked_ = 0;
+            if (Clock::now() - started_ > timeLimit_) {
+                stopped_ = OVER_TIME;
+            }
         }
     }
     if (stopped_ != RUNNING) {
@@ -46,7 +49,7 @@ void LuaInstructionBudget::charge(lua_State* state, unsigned long instructions) 
     }
 }
 
-void LuaInstructionBudget::count(lua_State* state, lua_Debug*) {
+void LuaBudget::count(lua_State* state, lua_Debug*) {
     // The hook runs every hook-count instructions of this thread.
     charge(state, static_cast<unsigned long>(lua_gethookcount(state)));
     // A thread stopped by an earlier entry goes back to the usual interval.
@@ -55,7 +58,7 @@ void LuaInstructionBudget::count(lua_State* state, lua_Debug*) {
     }
 }
 
-void LuaInstructionBudget::stop(lua_State* state) {
+void LuaBudget::stop(lua_State* state) {
     // From now on every instruction of this thread fails: when a pcall in the script catches
     // the error, the next instruction of its caller raises it again.
     lua_sethook(state, &count, LUA_MASKCOUNT, 1);

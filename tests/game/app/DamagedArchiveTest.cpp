@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hash/HashString.h"
 #include "game/manager/GameDataTables.h"
 #include "tests/core/file/TempDirectory.h"
 #include "tests/core/log/CapturedOutput.h"
@@ -57,15 +59,104 @@ void replace(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+// An archive's little-endian word; a directory entry is {name hash, offset from the data
+// start, packed size (0: stored), size}.
+uint32_t wordAt(const trellin::Bytes& bytes, std::size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// How many bytes of the archive a directory entry's member takes.
+uint32_t spanOf(const trellin::Bytes& bytes, std::size_t entry) {
+    const uint32_t packed = wordAt(bytes, entry + 8);
+    return packed != 0 ? packed : wordAt(bytes, entry + 12);
+}
+
+// The built archive with one byte of a member's packed bytes changed (the stream's checksum
+// then fails).
+trellin::Bytes withMemberDamaged(const std::string& member) {
+    trellin::Bytes bytes = fileBytes(BUILT_ARCHIVE);
+    const uint32_t dataStart = wordAt(bytes, 0);
+    for (std::size_t entry = 8; entry + 16 <= dataStart; entry += 16) {
+        if (wordAt(bytes, entry) == orvo::HashString(member.c_str()).getHash()) {
+            bytes.at(dataStart + wordAt(bytes, entry + 4) + spanOf(bytes, entry) / 2) ^= 0x5A;
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << member << " is not in the archive";
+    return {};
+}
+
+// The built archive cut to half its size, and how many of its members then lie past its end.
+trellin::Bytes cutToHalf(std::size_t& members, std::size_t& beyond) {
+    const trellin::Bytes whole = fileBytes(BUILT_ARCHIVE);
+    trellin::Bytes bytes = cut(whole.size() / 2);
+    const uint32_t dataStart = wordAt(whole, 0);
+    members = (dataStart - 8) / 16;
+    beyond = 0;
+    for (std::size_t entry = 8; entry + 16 <= dataStart; entry += 16) {
+        const uint64_t end = uint64_t(dataStart) + wordAt(whole, entry + 4) + spanOf(whole, entry);
+        beyond += end > bytes.size() ? 1 : 0;
+    }
+    return bytes;
+}
+
 // A log line and how many times it must appear.
 struct Said {
     std::string line;
     std::size_t times;
 };
 
-// On damaged data the game neither crashes nor hangs: it says what is wrong, once, runs its
-// frames with what it could load (showing nothing where a page is missing), and the platform's
-// close ends it normally.
+// A record from long ago: any write would change it.
+const std::string OLD_RECORD = std::string("\x2C\x03\0\0\x05", 5) + std::string(15, '\0');
+
+// Where what the game cannot do without (its first page, its shaders) cannot be loaded, it
+// would show a black window for ever: it says why, ends with status 1 and leaves the record as
+// it was. A damaged archive is said first, with how many of its members cannot be read.
+TEST(DamagedArchiveTest, WithoutItsTitlePageOrShadersTheGameEndsAndLeavesTheRecord) {
+    const std::string TITLE = GameDataTables::TITLE_PAGE.document;
+    const std::string cannotShow =
+        "Game Error: the game cannot show its title page and ends: " + TITLE;
+    std::size_t members = 0;
+    std::size_t beyond = 0;
+    const trellin::Bytes half = cutToHalf(members, beyond);
+    const std::string damaged = "Game Error: the archive is damaged: ";
+    const std::string ofIts =
+        " of its " + std::to_string(members) + " members cannot be read: app/native/trellin.pak";
+    const struct {
+        const char* what;
+        trellin::Bytes archive;
+        std::string first;  // the first line said
+        std::vector<Said> said;
+    } cases[] = {
+        {"cut to half", half, damaged + std::to_string(beyond) + ofIts, {}},
+        {"its title page damaged", withMemberDamaged(TITLE), damaged + "1" + ofIts, {}},
+        {"without the title page",
+         repacked([&](const std::filesystem::path& m) { std::filesystem::remove(m / TITLE); }),
+         "Rocket Error: Failed to load document " + TITLE + ", could not open file.",
+         {{cannotShow, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.archive.empty());
+        GameProcess game;
+        GameProcess::Options options{"10 touch 0 512 238\n11 release 0 512 238\n40 close\n",
+                                     c.archive, "en_GB.UTF-8", OLD_RECORD, ""};
+        ASSERT_TRUE(game.run(options)) << game.output;
+        const std::string log = orvo::withoutColours(game.output);
+        EXPECT_EQ(game.status, 1) << log;
+        EXPECT_EQ(log.substr(0, log.find('\n')), c.first) << log;
+        for (const Said& said : c.said) {
+            EXPECT_EQ(linesWith(log, said.line).size(), said.times) << said.line << "\n" << log;
+        }
+        EXPECT_EQ(game.record, OLD_RECORD);
+        EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    }
+}
+
+// On other damage the game neither crashes nor hangs: it says what is wrong, once, runs its
+// frames with what it could load, and the platform's close ends it normally.
 TEST(DamagedArchiveTest, TheGameSaysWhatIsWrongOnceAndEndsWhenClosed) {
     const std::string TITLE = GameDataTables::TITLE_PAGE.document;
     const std::string ENGLISH = GameDataTables::LANGUAGE_TABLES[0].table;
@@ -78,15 +169,9 @@ TEST(DamagedArchiveTest, TheGameSaysWhatIsWrongOnceAndEndsWhenClosed) {
         trellin::Bytes archive;
         std::vector<Said> said;
     } cases[] = {
-        {"cut to half",
-         cut(fileBytes(BUILT_ARCHIVE).size() / 2),
-         {{"File Error: the archive ends before this member does (cut short?): " + TITLE, 1}}},
         {"without the English string table",
          repacked([&](const std::filesystem::path& m) { std::filesystem::remove(m / ENGLISH); }),
          {{noStrings, 1}, {"Error", 1}}},
-        {"without the title page",
-         repacked([&](const std::filesystem::path& m) { std::filesystem::remove(m / TITLE); }),
-         {{"Rocket Error: Failed to load document " + TITLE + ", could not open file.", 1}}},
         {"a shader that does not compile",
          repacked([&](const std::filesystem::path& m) {
              replace(m / (SHADER + program.fragment), "void main() { not glsl }\n");

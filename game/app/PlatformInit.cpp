@@ -37,14 +37,24 @@ void addModule(PlatformInterface& platform) {
     }
 }
 
-}  // namespace
+void sayNoWindow() {
+    const char* cause = qnxDisplayFailure();
+    logErrorLine("Window Error: ", "the game cannot open its window and ends: ",
+                 *cause != '\0' ? cause : "its EGL context could not be made");
+}
 
-PlatformInit::PlatformInit() {
-    registerServices();
+void installConsoleOutput() {
     LoggerOutputPlaybook* output = new (10, ZequinAllocation) LoggerOutputPlaybook();
     if (output != nullptr) {
         ZqLog.setOutputFunctor(output);
     }
+}
+
+}  // namespace
+
+PlatformInit::PlatformInit() {
+    registerServices();
+    installConsoleOutput();
     FileBase::setRootPath(USE_PAK_FILE ? PAK_ROOT : LOOSE_ROOT);
     ZqLog.setMinimumLevel(SHIPPED_LOG_LEVEL);
     // The archive is opened (and its failure said) before anything else can speak or write.
@@ -82,6 +92,15 @@ PlatformInit::PlatformInit() {
     platform->registerModules();
 }
 
+bool displayFound() {
+    if (qnxOpenDisplay() != 0) {
+        return true;
+    }
+    installConsoleOutput();
+    sayNoWindow();
+    return false;
+}
+
 bool lockSaveRecord() {
     PlatformInterface* platform = PlatformInterface::getInstance();
     const auto module = platform != nullptr
@@ -117,9 +136,7 @@ bool startGraphics(unsigned int width, unsigned int height) {
     qnxContextInit(&qnxContext);
     if (!qnxCreateWindow(&qnxContext, "Trellin", static_cast<int>(width), static_cast<int>(height),
                          3)) {
-        const char* cause = qnxDisplayFailure();
-        logErrorLine("Window Error: ", "the game cannot open its window and ends: ",
-                     *cause != '\0' ? cause : "its EGL context could not be made");
+        sayNoWindow();
         return false;
     }
     if (GraphicsSystem::instance_ != nullptr) {

@@ -252,13 +252,15 @@ TEST(DamagedArchiveTest, WithoutAnArchiveItCanOpenTheGameSaysSoAloneAndEndsAtOnc
         EXPECT_EQ(log.rfind(line, 0), 0u) << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 
-        // What the test put there, and the game's output; no data folder, record, lock or
-        // window trace.
+        // What the test put there, the game's output and the call trace the test asked for; no
+        // data folder, record or lock, and no window (the display was only looked for).
         std::set<std::string> entries;
         for (const auto& entry : std::filesystem::directory_iterator(game.path("."))) {
             entries.insert(entry.path().filename().string());
         }
-        EXPECT_EQ(entries, (std::set<std::string>{"app", "output.txt", "session.txt", "shots"}));
+        EXPECT_EQ(entries, (std::set<std::string>{"app", "output.txt", "session.txt", "shots",
+                                                  "trace.txt"}));
+        EXPECT_EQ(game.trace.find("screen_create_window"), std::string::npos) << game.trace;
     }
 }
 

@@ -24,6 +24,7 @@
 #include "graphics/texture/TextureManager.h"
 #include "tests/graphics/GlRecorder.h"
 #include "tests/graphics/PbufferContext.h"
+#include "tests/support/BuiltArchive.h"
 #include "tests/tools/GameGraphics.h"
 
 using namespace orvo;
@@ -46,7 +47,7 @@ bool makeWorld() {
     Locator::registerService<ShaderManager>("ShaderManager");
     Locator::registerService<ShaderCache>("ShaderCache");
     Locator::registerService<TextureManager>("TextureManager");
-    FileBase::setRootPath(TRELLIN_RUN_FOLDER "/app/native/trellin.pak");
+    FileBase::setRootPath(trellin_test::builtArchive().c_str());
     world.reset(new HeadlessWorld(1.0 / 60.0, HeadlessWorld::GL_TARGET));
     const std::string error = loadGameGraphics();
     if (!error.empty()) {

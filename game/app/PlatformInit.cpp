@@ -12,6 +12,7 @@
 #include "core/memory/ZequinAllocation.h"
 #include "game/app/AppConfig.h"
 #include "game/app/Services.h"
+#include "game/manager/GameDataTables.h"
 #include "graphics/GraphicsSystem.h"
 #include "platform/playbook/PlatformInterface.h"
 #include "platform/playbook/QnxWindow.h"
@@ -23,7 +24,6 @@ using namespace orvo;
 
 namespace {
 
-const char* const PAK_ROOT = "app/native/trellin.pak";
 const char* const LOOSE_ROOT = "app/native/TrellinData";
 const Logger::LogLevel SHIPPED_LOG_LEVEL = 5;
 const unsigned int AUDIO_BUFFER_LENGTH = 4096;
@@ -55,14 +55,14 @@ void installConsoleOutput() {
 PlatformInit::PlatformInit() {
     registerServices();
     installConsoleOutput();
-    FileBase::setRootPath(USE_PAK_FILE ? PAK_ROOT : LOOSE_ROOT);
+    FileBase::setRootPath(USE_PAK_FILE ? GameDataTables::ARCHIVE_PATH : LOOSE_ROOT);
     ZqLog.setMinimumLevel(SHIPPED_LOG_LEVEL);
     // The archive is opened (and its failure said) before anything else can speak or write.
     dataFound_ = true;
     if (USE_PAK_FILE) {
         // One left open by a game run before in this process is opened afresh.
         FileBase::closePakFile();
-        dataFound_ = FileBase::openPakFile(PAK_ROOT);
+        dataFound_ = FileBase::openPakFile(GameDataTables::ARCHIVE_PATH);
     }
     if (!dataFound_) {
         return;

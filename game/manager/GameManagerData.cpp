@@ -155,7 +155,7 @@ bool archiveUnusable() {
 
 void loadFonts(RocketSystem& ui) {
     for (const char* font : FONTS) {
-        ui.loadFont(ZqString(DATA_FOLDER) + font, ZqString());
+        ui.loadFont(ZqString(DATA_FOLDER) + FONT_FOLDER + font, ZqString());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/material/MaterialManager.h"
 #include "graphics/shader/ShaderManager.h"
 #include "tests/core/file/TempDirectory.h"
+#include "tests/support/BuiltArchive.h"
 #include "tests/tools/GameGraphics.h"
 
 using namespace orvo;
@@ -13,7 +14,7 @@ void GameDataTest::SetUp() {
     GraphicsTest::SetUp();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(Locator::registerService<MaterialManager>("MaterialManager"), nullptr);
-    FileBase::setRootPath(TRELLIN_RUN_FOLDER "/app/native/trellin.pak");
+    FileBase::setRootPath(trellin_test::builtArchive().c_str());
 
     const std::string error = loadGameGraphics();
     ASSERT_TRUE(error.empty()) << error;

@@ -16,12 +16,13 @@
 #include "tests/core/file/TempDirectory.h"
 #include "tests/core/log/CapturedOutput.h"
 #include "tests/game/app/GameProcess.h"
+#include "tests/support/BuiltArchive.h"
 #include "tools/pak/PakTool.h"
 
 namespace trellin_test {
 namespace {
 
-const char* const BUILT_ARCHIVE = TRELLIN_RUN_FOLDER "/app/native/trellin.pak";
+const std::string BUILT_ARCHIVE = builtArchive();
 
 trellin::Bytes fileBytes(const std::string& path) {
     trellin::Bytes bytes;
@@ -122,8 +123,8 @@ TEST(DamagedArchiveTest, WithoutItsTitlePageOrShadersTheGameEndsAndLeavesTheReco
     std::size_t beyond = 0;
     const trellin::Bytes half = cutToHalf(members, beyond);
     const std::string damaged = "Game Error: the archive is damaged: ";
-    const std::string ofIts =
-        " of its " + std::to_string(members) + " members cannot be read: app/native/trellin.pak";
+    const std::string ofIts = " of its " + std::to_string(members) + " members cannot be read: " +
+                              std::string(GameDataTables::ARCHIVE_PATH);
     const struct {
         const char* what;
         trellin::Bytes archive;
@@ -237,7 +238,7 @@ TEST(DamagedArchiveTest, WithoutAnArchiveItCanOpenTheGameSaysSoAloneAndEndsAtOnc
         options.arrange = [&c](const std::string& folder) {
             std::filesystem::remove_all(folder + "/data");
             if (c.pipe) {
-                ASSERT_EQ(mkfifo((folder + "/app/native/trellin.pak").c_str(), 0644), 0);
+                ASSERT_EQ(mkfifo((folder + "/" + GameDataTables::ARCHIVE_PATH).c_str(), 0644), 0);
             }
         };
         ASSERT_TRUE(game.run(options)) << game.output;

@@ -71,7 +71,7 @@ void GameTest::boot() {
     trellin::Bytes pak;
     std::string error;
     ASSERT_TRUE(trellin::buildPak(members, pak, error)) << error;
-    files.write("app/native/trellin.pak", pak);
+    files.write(GameDataTables::ARCHIVE_PATH, pak);
 
     // As main starts the game, without the window: the clock's fixed step first.
     TimePlatformPlaybook::setFixedStep(FRAME * 0.5);
@@ -106,7 +106,8 @@ void GameTest::expectFontsLookedUpBesideThePage() {
     // The page's folder comes first; the fonts lie under the data folder of the root.
     for (const char* font : GameDataTables::FONTS) {
         expectLog(std::string("Rocket Error: Failed to load font face from scripts/Rml/") +
-                  GameDataTables::DATA_FOLDER + font + ", could not open file.");
+                  GameDataTables::DATA_FOLDER + GameDataTables::FONT_FOLDER + font +
+                  ", could not open file.");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/game/render/ScreenProjection.h"
 #include "tests/game/support/MissingData.h"
 #include "tests/graphics/PbufferContext.h"
+#include "tests/support/BuiltArchive.h"
 #include "tests/tools/GameGraphics.h"
 
 using namespace orvo;
@@ -25,7 +26,7 @@ void RenderedWorldTest::SetUp() {
     ASSERT_NE(Locator::registerService<ShaderManager>("ShaderManager"), nullptr);
     ASSERT_NE(Locator::registerService<ShaderCache>("ShaderCache"), nullptr);
     ASSERT_NE(Locator::registerService<TextureManager>("TextureManager"), nullptr);
-    FileBase::setRootPath(TRELLIN_RUN_FOLDER "/app/native/trellin.pak");
+    FileBase::setRootPath(builtArchive().c_str());
     // The archive has no music: that is beside it, in the run folder.
     expectMissingMusic();
     world.reset(new HeadlessWorld(STEP, HeadlessWorld::GL_TARGET));

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/core/file/TempDirectory.h"
 #include "tests/graphics/PbufferContext.h"
@@ -14,6 +16,43 @@
 namespace {
 
 using trellin_test::TempDirectory;
+
+// Samples whose general category (c0) shows these bytes, one a run.
+ResourceSamples samplesOf(const std::vector<long long>& generalBytes) {
+    ResourceSamples samples;
+    for (long long bytes : generalBytes) {
+        ResourceSample sample;
+        sample.run = static_cast<int>(samples.size()) + 1;
+        sample.categoryBytes[0] = static_cast<std::size_t>(bytes);
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+// A short soak is mostly warm-up, where the pools fill in steps; a leak rises run after run.
+TEST(SoakTest, GrowthIsJudgedAfterTheWarmUp) {
+    const struct {
+        const char* what;
+        std::vector<long long> bytes;
+        bool grew;
+    } cases[] = {
+        // The figures of a 6000-turn soak of the game as it is.
+        {"pools filling over the first runs",
+         {386836, 387316, 387380, 387444, 387972, 388100, 388100},
+         false},
+        {"a pool that steps up late and holds",
+         {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1512, 1512, 1512, 1512, 1512},
+         false},
+        {"a leak of 64 bytes a run", {1000, 1064, 1128, 1192, 1256, 1320, 1384, 1448}, true},
+        {"a leak on a short soak", {1000, 1064, 1128}, true},
+        {"too few runs to compare", {1000, 2000}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> grown = grownFigures(samplesOf(c.bytes));
+        EXPECT_EQ(grown, c.grew ? std::vector<std::string>{"c0"} : std::vector<std::string>{});
+    }
+}
 
 TEST(SoakTest, RunsLeaveNothingBehind) {
     TempDirectory folder;

@@ -152,17 +152,18 @@ FigureRange figureRange(const ResourceSamples& samples, std::size_t begin, std::
 
 std::vector<std::string> grownFigures(const ResourceSamples& samples) {
     std::vector<std::string> grown;
-    if (samples.size() < 2) {
+    if (samples.size() < FEWEST_SAMPLES_COMPARED) {
         return grown;
     }
     const std::size_t window = std::max<std::size_t>(1, samples.size() / 4);
-    const std::vector<long long> firstHighest = figureRange(samples, 0, window).highest;
+    const std::size_t lastBegin = samples.size() - window;
+    const std::vector<long long> middleHighest = figureRange(samples, window, lastBegin).highest;
     const std::vector<long long> lastLowest =
-        figureRange(samples, samples.size() - window, samples.size()).lowest;
+        figureRange(samples, lastBegin, samples.size()).lowest;
     const std::vector<std::string> names = ResourceSample::names();
     for (std::size_t figure = 0; figure < names.size(); ++figure) {
         if (names[figure] != "mallocBytes" && names[figure] != "sources" &&
-            lastLowest[figure] > firstHighest[figure]) {
+            lastLowest[figure] > middleHighest[figure]) {
             grown.push_back(names[figure]);
         }
     }

@@ -47,8 +47,14 @@ struct FigureRange {
 };
 FigureRange figureRange(const ResourceSamples& samples, std::size_t begin, std::size_t end);
 
+// The fewest samples a soak's figures can be compared over: a warm-up, a middle and a last run.
+inline constexpr std::size_t FEWEST_SAMPLES_COMPARED = 3;
+
 // The figures that grew over a soak, from samples taken at the same point of each run (as its
-// restart page opens): those whose lowest value over the last quarter of the runs is above
-// their highest over the first quarter. The C heap (Mesa, the sound library) and the sound
-// sources (the pool makes its 32 as they are first needed) are left out.
+// restart page opens). The first quarter of the runs is the warm-up, where the pools fill as
+// the game first meets each of its pages and objects, and is left out. A figure grew when its
+// lowest value over the last quarter is above its highest over the runs between: a leak rises
+// run after run, a pool steps up and then holds. The C heap (Mesa, the sound library) and the
+// sound sources (the pool makes its 32 as they are first needed) are left out. None with fewer
+// than FEWEST_SAMPLES_COMPARED samples.
 std::vector<std::string> grownFigures(const ResourceSamples& samples);

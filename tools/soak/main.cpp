@@ -2,7 +2,8 @@
 // a pbuffer and with no sound device, in a working folder that must be a copy of the run
 // folder. It prints what the game holds as each run's restart page opens (memory per category,
 // GL objects, sound sources and buffers, UI documents), then the frame rate and every figure
-// over the runs. Exit status 1 when something grew from the first runs to the last.
+// over the runs. Exit status 1 when something grew over the runs after the warm-up
+// (grownFigures).
 //
 //   trellin-soak <folder> [turns [seed]]
 #include <stdlib.h>
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
 
     std::printf("%ld turns, %d runs, %.1f s, %.1f frames/s\n", result.turns, result.runs,
                 result.seconds, result.turns / result.seconds);
-    if (result.samples.size() < 2) {
+    if (result.samples.size() < FEWEST_SAMPLES_COMPARED) {
         std::printf("too few runs to compare\n");
         return 1;
     }
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> grown = grownFigures(result.samples);
     if (grown.empty()) {
-        std::printf("flat: nothing grew from the first quarter of the runs to the last\n");
+        std::printf("flat: nothing grew over the runs after the warm-up (the first quarter)\n");
         return 0;
     }
     std::printf("grew:");

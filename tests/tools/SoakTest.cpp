@@ -17,39 +17,47 @@ namespace {
 
 using trellin_test::TempDirectory;
 
-// Samples whose general category (c0) shows these bytes, one a run.
-ResourceSamples samplesOf(const std::vector<long long>& generalBytes) {
+// One sample a run, whose general category (c0) shows these bytes: the first during the
+// warm-up, 500 turns apart, the rest after it, 1000 turns apart.
+ResourceSamples samplesOf(const std::vector<long long>& warmUp,
+                          const std::vector<long long>& after) {
     ResourceSamples samples;
-    for (long long bytes : generalBytes) {
+    for (std::size_t i = 0; i < warmUp.size() + after.size(); ++i) {
         ResourceSample sample;
-        sample.run = static_cast<int>(samples.size()) + 1;
-        sample.categoryBytes[0] = static_cast<std::size_t>(bytes);
+        sample.run = static_cast<int>(i) + 1;
+        const bool warming = i < warmUp.size();
+        sample.frame =
+            warming ? 500 * sample.run : WARM_UP_TURNS + 1000 * long(i + 1 - warmUp.size());
+        sample.categoryBytes[0] =
+            static_cast<std::size_t>(warming ? warmUp[i] : after[i - warmUp.size()]);
         samples.push_back(sample);
     }
     return samples;
 }
 
-// A short soak is mostly warm-up, where the pools fill in steps; a leak rises run after run.
+// The pools fill in steps over the first runs of a soak; a leak rises run after run.
 TEST(SoakTest, GrowthIsJudgedAfterTheWarmUp) {
+    // The figures of the first runs of a soak of the game as it is.
+    const std::vector<long long> filling = {386836, 387316, 387380, 387444, 387972, 388100};
+    const std::vector<long long> flat(6, 388100);
     const struct {
         const char* what;
-        std::vector<long long> bytes;
+        std::vector<long long> warmUp;
+        std::vector<long long> after;
         bool grew;
     } cases[] = {
-        // The figures of a 6000-turn soak of the game as it is.
-        {"pools filling over the first runs",
-         {386836, 387316, 387380, 387444, 387972, 388100, 388100},
+        {"pools filling during the warm-up", filling, flat, false},
+        {"only the warm-up", filling, {}, false},
+        {"a pool that steps up and holds",
+         flat,
+         {388100, 388100, 388100, 388612, 388612, 388612, 388612, 388612},
          false},
-        {"a pool that steps up late and holds",
-         {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1512, 1512, 1512, 1512, 1512},
-         false},
-        {"a leak of 64 bytes a run", {1000, 1064, 1128, 1192, 1256, 1320, 1384, 1448}, true},
-        {"a leak on a short soak", {1000, 1064, 1128}, true},
-        {"too few runs to compare", {1000, 2000}, false},
+        {"a leak of 64 bytes a run", flat, {388164, 388228, 388292, 388356, 388420}, true},
+        {"a leak over two runs", flat, {388100, 388164}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> grown = grownFigures(samplesOf(c.bytes));
+        const std::vector<std::string> grown = grownFigures(samplesOf(c.warmUp, c.after));
         EXPECT_EQ(grown, c.grew ? std::vector<std::string>{"c0"} : std::vector<std::string>{});
     }
 }

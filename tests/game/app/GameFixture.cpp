@@ -7,14 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/locator/ServiceSingleton.h"
 #include "core/memory/ZequinAllocation.h"
 #include "core/message/OsMessageHandler.h"
-#include "core/thread/Jobber.h"
 #include "game/app/AppConfig.h"
 #include "game/app/ApplicationLoop.h"
 #include "game/app/ApplicationShutdown.h"
 #include "game/app/PlatformInit.h"
+#include "game/app/Services.h"
 #include "game/manager/GameDataTables.h"
 #include "game/manager/GameManager.h"
 #include "game/objects/ObjectManager.h"
@@ -114,8 +113,7 @@ void GameTest::expectFontsLookedUpBesideThePage() {
 void GameTest::TearDown() {
     applicationShutdown();
     // The game never deletes these two.
-    Locator::deregisterService<RocketSystem>();
-    Locator::deregisterService<Jobber>();
+    deregisterServices(JOBBER | ROCKET_SYSTEM);
     TimePlatformPlaybook::setFixedStep(0.0);
     tablet_feed_reset();
     EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);

@@ -89,12 +89,18 @@ trellin::Bytes withMemberDamaged(const std::string& member) {
     return {};
 }
 
+// The line said first of a built archive in which `unreadable` members cannot be read.
+std::string damageLine(std::size_t unreadable) {
+    const std::size_t members = (wordAt(fileBytes(BUILT_ARCHIVE), 0) - 8) / 16;
+    return "Game Error: the archive is damaged: " + std::to_string(unreadable) + " of its " +
+           std::to_string(members) + " members cannot be read: " + GameDataTables::ARCHIVE_PATH;
+}
+
 // The built archive cut to half its size, and how many of its members then lie past its end.
-trellin::Bytes cutToHalf(std::size_t& members, std::size_t& beyond) {
+trellin::Bytes cutToHalf(std::size_t& beyond) {
     const trellin::Bytes whole = fileBytes(BUILT_ARCHIVE);
     trellin::Bytes bytes = cut(whole.size() / 2);
     const uint32_t dataStart = wordAt(whole, 0);
-    members = (dataStart - 8) / 16;
     beyond = 0;
     for (std::size_t entry = 8; entry + 16 <= dataStart; entry += 16) {
         const uint64_t end = uint64_t(dataStart) + wordAt(whole, entry + 4) + spanOf(whole, entry);
@@ -119,20 +125,16 @@ TEST(DamagedArchiveTest, WithoutItsTitlePageOrShadersTheGameEndsAndLeavesTheReco
     const std::string TITLE = GameDataTables::TITLE_PAGE.document;
     const std::string cannotShow =
         "Game Error: the game cannot show its title page and ends: " + TITLE;
-    std::size_t members = 0;
     std::size_t beyond = 0;
-    const trellin::Bytes half = cutToHalf(members, beyond);
-    const std::string damaged = "Game Error: the archive is damaged: ";
-    const std::string ofIts = " of its " + std::to_string(members) + " members cannot be read: " +
-                              std::string(GameDataTables::ARCHIVE_PATH);
+    const trellin::Bytes half = cutToHalf(beyond);
     const struct {
         const char* what;
         trellin::Bytes archive;
         std::string first;  // the first line said
         std::vector<Said> said;
     } cases[] = {
-        {"cut to half", half, damaged + std::to_string(beyond) + ofIts, {}},
-        {"its title page damaged", withMemberDamaged(TITLE), damaged + "1" + ofIts, {}},
+        {"cut to half", half, damageLine(beyond), {}},
+        {"its title page damaged", withMemberDamaged(TITLE), damageLine(1), {}},
         {"without the title page",
          repacked([&](const std::filesystem::path& m) { std::filesystem::remove(m / TITLE); }),
          "Rocket Error: Failed to load document " + TITLE + ", could not open file.",
@@ -160,6 +162,8 @@ TEST(DamagedArchiveTest, WithoutItsTitlePageOrShadersTheGameEndsAndLeavesTheReco
 // frames with what it could load, and the platform's close ends it normally.
 TEST(DamagedArchiveTest, TheGameSaysWhatIsWrongOnceAndEndsWhenClosed) {
     const std::string TITLE = GameDataTables::TITLE_PAGE.document;
+    const std::string SOUND = std::string(GameDataTables::DATA_FOLDER) +
+                              GameDataTables::SOUND_FOLDER + GameDataTables::SOUNDS[0] + ".wav";
     const std::string ENGLISH = GameDataTables::LANGUAGE_TABLES[0].table;
     const std::string SHADER = GameDataTables::SHADER_FOLDER;
     const GameDataTables::Program& program = GameDataTables::PROGRAMS[0];
@@ -170,6 +174,10 @@ TEST(DamagedArchiveTest, TheGameSaysWhatIsWrongOnceAndEndsWhenClosed) {
         trellin::Bytes archive;
         std::vector<Said> said;
     } cases[] = {
+        // The game can do without a sound: the damage is said, and so is the sound.
+        {"a sound damaged",
+         withMemberDamaged(SOUND),
+         {{damageLine(1), 1}, {"Game Error: no sound from " + SOUND, 1}}},
         {"without the English string table",
          repacked([&](const std::filesystem::path& m) { std::filesystem::remove(m / ENGLISH); }),
          {{noStrings, 1}, {"Error", 1}}},

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/file/FileBase.h"
-#include "core/locator/ServiceSingleton.h"
 #include "core/maths/ZqMaths.h"
+#include "game/app/Services.h"
 #include "game/manager/GameManager.h"
 #include "game/objects/AirCraft.h"
 #include "graphics/GraphicsSystem.h"
@@ -24,6 +24,7 @@
 #include "graphics/texture/TextureManager.h"
 #include "tests/graphics/GlRecorder.h"
 #include "tests/graphics/PbufferContext.h"
+#include "tests/support/BuiltArchive.h"
 #include "tests/tools/GameGraphics.h"
 
 using namespace orvo;
@@ -43,10 +44,8 @@ bool makeWorld() {
         fprintf(stderr, "%s failed\n", failed);
         return false;
     }
-    Locator::registerService<ShaderManager>("ShaderManager");
-    Locator::registerService<ShaderCache>("ShaderCache");
-    Locator::registerService<TextureManager>("TextureManager");
-    FileBase::setRootPath(TRELLIN_RUN_FOLDER "/app/native/trellin.pak");
+    registerServices(SHADER_AND_TEXTURE_SERVICES);
+    FileBase::setRootPath(trellin_test::builtArchive().c_str());
     world.reset(new HeadlessWorld(1.0 / 60.0, HeadlessWorld::GL_TARGET));
     const std::string error = loadGameGraphics();
     if (!error.empty()) {
@@ -168,9 +167,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // GL objects go while the context lives; the world's graphics service then ends it.
-    Locator::deregisterService<ShaderCache>();
-    Locator::deregisterService<ShaderManager>();
-    Locator::deregisterService<TextureManager>();
+    deregisterServices(SHADER_AND_TEXTURE_SERVICES);
     world.reset();
     return 0;
 }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BuiltArchive.h"
+
 extern char** environ;
 
 namespace {
@@ -97,8 +99,7 @@ double timeToFirstFrame(const char* program, const std::string& script, std::str
     fs::create_directories(dir / "app/native", ec);
     fs::create_directories(dir / "data", ec);
     fs::create_directories(dir / "shots", ec);
-    fs::create_symlink(TRELLIN_RUN_FOLDER "/app/native/trellin.pak", dir / "app/native/trellin.pak",
-                       ec);
+    fs::create_symlink(trellin_test::builtArchive(), dir / GameDataTables::ARCHIVE_PATH, ec);
     fs::create_directory_symlink(TRELLIN_RUN_FOLDER "/app/native/audio", dir / "app/native/audio",
                                  ec);
     std::ofstream(dir / "session.txt") << script;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/file/FileMemory.h"
-#include "core/locator/ServiceSingleton.h"
+#include "game/app/Services.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/material/Material.h"
 #include "graphics/opengl/RenderTargetOpenGlsl.h"
@@ -84,10 +84,7 @@ struct Scene {
     Scene() {
         setenv("EGL_PLATFORM", "surfaceless", 1);
         ok = openPbufferContext(1024, 600) == nullptr;
-        Locator::registerService<ShaderManager>("ShaderManager");
-        Locator::registerService<ShaderCache>("ShaderCache");
-        Locator::registerService<TextureManager>("TextureManager");
-        Locator::registerService<GraphicsSystem>("GraphicsSystem");
+        registerServices(SHADER_AND_TEXTURE_SERVICES | GRAPHICS_SYSTEM);
         GraphicsSystem::instance_->initialise(RenderTarget::DEPTH_ON);
         GraphicsSystem::instance_->getCurrentRenderTarget()->setDisplayDimensions(1024, 600);
         for (const char* name : {"first", "second"}) {

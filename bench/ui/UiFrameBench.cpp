@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/file/FileBase.h"
-#include "core/locator/ServiceSingleton.h"
 #include "core/log/Logger.h"
+#include "game/app/Services.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/camera/GraphicsCamera.h"
 #include "graphics/material/MaterialManager.h"
@@ -54,11 +54,7 @@ struct Frame {
                                         folder + "/sans.ttf", ec);
         ok = openPbufferContext(1024, 600) == nullptr;
         FileBase::setRootPath((folder + "/").c_str());
-        Locator::registerService<ShaderManager>("ShaderManager");
-        Locator::registerService<ShaderCache>("ShaderCache");
-        Locator::registerService<TextureManager>("TextureManager");
-        Locator::registerService<MaterialManager>("MaterialManager");
-        Locator::registerService<GraphicsSystem>("GraphicsSystem");
+        registerServices(SHADER_AND_TEXTURE_SERVICES | MATERIAL_MANAGER | GRAPHICS_SYSTEM);
         GraphicsSystem::instance_->initialise(RenderTarget::DEPTH_ON);
         target().setDisplayDimensions(1024, 600);
         TextureManager::instance_->initialise(0xFFFF00FF);
@@ -68,7 +64,8 @@ struct Frame {
         camera->perspective = 0;
         GraphicsSystem::instance_->setCamera(camera);
         target().disableBackFaceCulling();
-        ui = Locator::registerService<RocketSystem>("RocketSystem");
+        registerServices(ROCKET_SYSTEM);
+        ui = RocketSystem::instance_;
         ok = ok && ui->loadFont("sans.ttf", "") && ui->loadDocument("hud.rml", true);
         ZqLog.setMinimumLevel(9);
     }

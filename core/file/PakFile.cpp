@@ -222,6 +222,38 @@ bool PakFile::pakExists(const ZqString& name) const {
     return findEntry(HashString(name.c_str())) != nullptr;
 }
 
+// A trial read into a block of the member's size, which is dropped: the archive's file position
+// moves, and every member read seeks to its own first.
+bool PakFile::readsWhole(uint32_t entry) {
+    const FileEntry& member = directory_[entry];
+    if (!inBounds(member)) {
+        return false;
+    }
+    if (member.packedSize == 0) {
+        return true;
+    }
+    void* block = FileMemory::allocate(member.size == 0 ? 1 : member.size, BUFFER_CATEGORY);
+    PakCursor cursor;
+    cursor.archive = serial_;
+    cursor.entry = entry;
+    const bool whole = block != nullptr && inflateMember(cursor, block, member.size) == member.size;
+    FileMemory::release(block);
+    return whole;
+}
+
+bool PakFile::pakReadable(const ZqString& name) {
+    const FileEntry* entry = findEntry(HashString(name.c_str()));
+    return entry != nullptr && readsWhole(static_cast<uint32_t>(entry - directory_.data()));
+}
+
+uint32_t PakFile::countUnreadableMembers() {
+    uint32_t unreadable = 0;
+    for (uint32_t entry = 0; entry < directory_.size(); ++entry) {
+        unreadable += readsWhole(entry) ? 0 : 1;
+    }
+    return unreadable;
+}
+
 bool PakFile::holds(const PakCursor& cursor) const {
     return cursor.archive == serial_ && cursor.entry < directory_.size();
 }

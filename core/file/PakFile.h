@@ -46,6 +46,13 @@ public:
     // The first directory entry of a member path, or null.
     const FileEntry* findEntry(HashString name) const;
 
+    // Whether the member can be read whole: its bytes lie inside the archive and, compressed,
+    // inflate to its size. False for a name the directory lacks.
+    bool pakReadable(const ZqString& name);
+    // How many directory entries cannot be read whole; every compressed member is inflated once.
+    uint32_t countUnreadableMembers();
+    uint32_t getMemberCount() const { return static_cast<uint32_t>(directory_.size()); }
+
 private:
     // What both public constructors delegate to: an archive on disk, or an image in memory.
     PakFile(const ZqString& path, const void* image, uint32_t imageSize, uint32_t inflateBufferSize,
@@ -62,6 +69,7 @@ private:
     uint32_t readRetrying(void* buffer, uint32_t n);
     uint32_t inflateMember(const PakCursor& cursor, void* buffer, uint32_t n);
     bool inBounds(const FileEntry& entry) const;
+    bool readsWhole(uint32_t entry);
 
     ZqString archiveName_;
     uint32_t serial_;

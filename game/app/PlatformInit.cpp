@@ -12,6 +12,7 @@
 #include "core/memory/ZequinAllocation.h"
 #include "game/app/AppConfig.h"
 #include "game/app/Services.h"
+#include "game/manager/GameDataTables.h"
 #include "graphics/GraphicsSystem.h"
 #include "platform/playbook/PlatformInterface.h"
 #include "platform/playbook/QnxWindow.h"
@@ -23,7 +24,6 @@ using namespace orvo;
 
 namespace {
 
-const char* const PAK_ROOT = "app/native/trellin.pak";
 const char* const LOOSE_ROOT = "app/native/TrellinData";
 const Logger::LogLevel SHIPPED_LOG_LEVEL = 5;
 const unsigned int AUDIO_BUFFER_LENGTH = 4096;
@@ -37,22 +37,32 @@ void addModule(PlatformInterface& platform) {
     }
 }
 
-}  // namespace
+void sayNoWindow() {
+    const char* cause = qnxDisplayFailure();
+    logErrorLine("Window Error: ", "the game cannot open its window and ends: ",
+                 *cause != '\0' ? cause : "its EGL context could not be made");
+}
 
-PlatformInit::PlatformInit() {
-    registerServices();
+void installConsoleOutput() {
     LoggerOutputPlaybook* output = new (10, ZequinAllocation) LoggerOutputPlaybook();
     if (output != nullptr) {
         ZqLog.setOutputFunctor(output);
     }
-    FileBase::setRootPath(USE_PAK_FILE ? PAK_ROOT : LOOSE_ROOT);
+}
+
+}  // namespace
+
+PlatformInit::PlatformInit() {
+    registerServices();
+    installConsoleOutput();
+    FileBase::setRootPath(USE_PAK_FILE ? GameDataTables::ARCHIVE_PATH : LOOSE_ROOT);
     ZqLog.setMinimumLevel(SHIPPED_LOG_LEVEL);
     // The archive is opened (and its failure said) before anything else can speak or write.
     dataFound_ = true;
     if (USE_PAK_FILE) {
         // One left open by a game run before in this process is opened afresh.
         FileBase::closePakFile();
-        dataFound_ = FileBase::openPakFile(PAK_ROOT);
+        dataFound_ = FileBase::openPakFile(GameDataTables::ARCHIVE_PATH);
     }
     if (!dataFound_) {
         return;
@@ -80,6 +90,15 @@ PlatformInit::PlatformInit() {
         events->init();
     }
     platform->registerModules();
+}
+
+bool displayFound() {
+    if (qnxOpenDisplay() != 0) {
+        return true;
+    }
+    installConsoleOutput();
+    sayNoWindow();
+    return false;
 }
 
 bool lockSaveRecord() {
@@ -117,9 +136,7 @@ bool startGraphics(unsigned int width, unsigned int height) {
     qnxContextInit(&qnxContext);
     if (!qnxCreateWindow(&qnxContext, "Trellin", static_cast<int>(width), static_cast<int>(height),
                          3)) {
-        const char* cause = qnxDisplayFailure();
-        logErrorLine("Window Error: ", "the game cannot open its window and ends: ",
-                     *cause != '\0' ? cause : "its EGL context could not be made");
+        sayNoWindow();
         return false;
     }
     if (GraphicsSystem::instance_ != nullptr) {

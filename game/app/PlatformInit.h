@@ -15,6 +15,11 @@ private:
     bool dataFound_ = false;
 };
 
+// Connects to the display the window will open on. False, with the one line that says why, when
+// there is none: asked before anything is set up, so that a game that cannot be seen neither
+// makes nor says anything else.
+bool displayFound();
+
 // Takes the lock on the working folder's save record for the life of the process. False when
 // another game holds it (said in the log): this one must end without touching the record.
 bool lockSaveRecord();

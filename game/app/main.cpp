@@ -24,6 +24,9 @@ const double SEED_TICKS_PER_SECOND = 10000.0;
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!displayFound()) {
+        return EXIT_FAILURE;
+    }
     // Before the services exist: the game clock reads the engine clock when it is made.
     FixedFrameStep::initialise();
     std::atexit(applicationShutdown);

@@ -10,7 +10,9 @@
 // archive lacks fails them.
 namespace GameDataTables {
 
-// Paths lie inside the archive that the root path names, the music's excepted.
+// The archive, relative to the folder the game runs in: the root path of every other path
+// here, the music's excepted. The data builder writes it there, under these same names.
+inline constexpr const char* ARCHIVE_PATH = "app/native/trellin.pak";
 inline constexpr const char* DATA_FOLDER = "Data/Android/";
 inline constexpr const char* SHADER_FOLDER = "shaders/GLSL/";
 
@@ -56,8 +58,9 @@ inline constexpr TextureGroup TEXTURE_GROUPS[] = {
 inline constexpr const char* LIGHT_FILE = "Lights/LightData_T7d637191";
 inline constexpr const char* LIGHT_GROUP = "LUDRA_LIGHTS";
 
-// Under DATA_FOLDER.
-inline constexpr const char* FONTS[] = {"Fonts/pirulen rg.ttf", "Fonts/zequin_EFIGS_0.ttf"};
+// The fonts, each under DATA_FOLDER + FONT_FOLDER.
+inline constexpr const char* FONT_FOLDER = "Fonts/";
+inline constexpr const char* FONTS[] = {"pirulen rg.ttf", "zequin_EFIGS_0.ttf"};
 
 // A folder of meshes under DATA_FOLDER and the group they are loaded into.
 struct ModelFolder {

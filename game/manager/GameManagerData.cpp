@@ -1,6 +1,9 @@
 #include <boost/shared_ptr.hpp>
+#include <string>
 
 #include "core/data/StaticObjectLoader.h"
+#include "core/file/FileBase.h"
+#include "core/file/PakFile.h"
 #include "core/memory/ZequinAllocation.h"
 #include "core/strings/Locale.h"
 #include "core/strings/ZqStringTable.h"
@@ -112,9 +115,47 @@ void registerPageHandlers(RocketSystem& ui) {
     ui.registerPageEventHandler(RESTART_PAGE.document, restart);
 }
 
+// A member the directory holds that cannot be read whole: the archive was cut short or its
+// bytes changed.
+bool damaged(PakFile& archive, const ZqString& member) {
+    return archive.pakExists(member) && !archive.pakReadable(member);
+}
+
+// What the game cannot do without: its first page and its shaders.
+bool essentialsDamaged(PakFile& archive) {
+    if (damaged(archive, TITLE_PAGE.document)) {
+        return true;
+    }
+    for (const Program& program : PROGRAMS) {
+        if (damaged(archive, ZqString(SHADER_FOLDER) + program.vertex) ||
+            damaged(archive, ZqString(SHADER_FOLDER) + program.fragment)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A damaged archive is said in one line, before the lines of the parts that fail on it. True
+// when the damage leaves the game nothing to show (a window that would stay black).
+bool archiveUnusable() {
+    PakFile* archive = FileBase::pakFile_;
+    if (archive == nullptr) {
+        return false;
+    }
+    const uint32_t unreadable = archive->countUnreadableMembers();
+    if (unreadable == 0) {
+        return false;
+    }
+    const std::string what = "the archive is damaged: " + std::to_string(unreadable) + " of its " +
+                             std::to_string(archive->getMemberCount()) +
+                             " members cannot be read: ";
+    logGameError(what.c_str(), archive->getArchiveName());
+    return essentialsDamaged(*archive);
+}
+
 void loadFonts(RocketSystem& ui) {
     for (const char* font : FONTS) {
-        ui.loadFont(ZqString(DATA_FOLDER) + font, ZqString());
+        ui.loadFont(ZqString(DATA_FOLDER) + FONT_FOLDER + font, ZqString());
     }
 }
 
@@ -137,9 +178,14 @@ void GameManager::loadGameData() {
         return;
     }
     gameDataLoaded = true;
+    // A load that stops leaves the game not initialised, so the main loop ends the process
+    // without a frame and the record is not touched. The flag stays set, so the failed load is
+    // not tried again.
+    if (archiveUnusable()) {
+        return;
+    }
     loadLanguageLocale();
     // Without its updaters no shader gets its matrices or colours: nothing would draw right.
-    // The flag stays set, so the failed load is not tried again every frame.
     if (!registerShaderParameterUpdaters()) {
         logGameError("the shader parameter updaters cannot be registered", "");
         return;
@@ -155,7 +201,11 @@ void GameManager::loadGameData() {
     if (ui != nullptr) {
         registerPageHandlers(*ui);
         loadFonts(*ui);
-        ui->loadDocument(TITLE_PAGE.document, true);
+        // Without its first page the game can be neither seen nor played.
+        if (!ui->loadDocument(TITLE_PAGE.document, true)) {
+            logGameError("the game cannot show its title page and ends: ", TITLE_PAGE.document);
+            return;
+        }
     }
     const boost::shared_ptr<RenderTarget> target =
         GraphicsSystem::instance_ != nullptr ? GraphicsSystem::instance_->getCurrentRenderTarget()

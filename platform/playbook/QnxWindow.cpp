@@ -42,9 +42,18 @@ void checkErrorEGL(const char*) { eglGetError(); }
 
 void qnxContextInit(QnxContext* ctx) { std::memset(ctx, 0, sizeof(*ctx)); }
 
+int qnxOpenDisplay() {
+    if (screenContext == nullptr &&
+        screen_create_context(&screenContext, SCREEN_APPLICATION_CONTEXT) != 0) {
+        screenContext = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
 int qnxCreate(QnxContext* ctx, const char* name) {
     bps_initialize();
-    if (screen_create_context(&screenContext, SCREEN_APPLICATION_CONTEXT) != 0) {
+    if (qnxOpenDisplay() == 0) {
         return 0;
     }
     if (screen_create_window(&screenWindow, screenContext) != 0) {

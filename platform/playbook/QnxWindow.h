@@ -23,6 +23,9 @@ void qnxContextInit(QnxContext* ctx);
 // 1 on success, 0 on failure. The last argument is not used.
 int qnxCreateWindow(QnxContext* ctx, const char* name, int width, int height, int unused);
 int qnxCreate(QnxContext* ctx, const char* name);
+// Connects to the display, once: qnxCreate then makes its window there. 1 on success, 0 on
+// failure (the reason in qnxDisplayFailure).
+int qnxOpenDisplay();
 // Why the last qnxCreate could not reach the display, as one line of text; "" when it could
 // (then a failure lay with EGL, which says nothing about itself).
 const char* qnxDisplayFailure();

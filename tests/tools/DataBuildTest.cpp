@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/core/file/TempDirectory.h"
+#include "tests/support/BuiltArchive.h"
 #include "tools/data/DataBuild.h"
 #include "tools/data/Mesh.h"
 #include "tools/data/ShaderSource.h"
@@ -266,7 +267,7 @@ TEST(DataBuild, SameSourcesGiveTheSameArchive) {
     ASSERT_TRUE(second.archive(b, error)) << error;
     EXPECT_TRUE(a == b);
     // The archive the build made is the same too.
-    ASSERT_TRUE(readFileBytes(TRELLIN_RUN_FOLDER "/app/native/trellin.pak", built, error)) << error;
+    ASSERT_TRUE(readFileBytes(trellin_test::builtArchive(), built, error)) << error;
     EXPECT_TRUE(a == built);
     // So are the files beside it (the music, encoded by lame each time).
     EXPECT_FALSE(first.runFiles().empty());

@@ -1,10 +1,11 @@
 #include "tests/tools/GameDataFixture.h"
 
 #include "core/file/FileBase.h"
-#include "core/locator/ServiceSingleton.h"
+#include "game/app/Services.h"
 #include "graphics/material/MaterialManager.h"
 #include "graphics/shader/ShaderManager.h"
 #include "tests/core/file/TempDirectory.h"
+#include "tests/support/BuiltArchive.h"
 #include "tests/tools/GameGraphics.h"
 
 using namespace orvo;
@@ -12,8 +13,9 @@ using namespace orvo;
 void GameDataTest::SetUp() {
     GraphicsTest::SetUp();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(Locator::registerService<MaterialManager>("MaterialManager"), nullptr);
-    FileBase::setRootPath(TRELLIN_RUN_FOLDER "/app/native/trellin.pak");
+    registerServices(MATERIAL_MANAGER);
+    ASSERT_NE(MaterialManager::instance_, nullptr);
+    FileBase::setRootPath(trellin_test::builtArchive().c_str());
 
     const std::string error = loadGameGraphics();
     ASSERT_TRUE(error.empty()) << error;
@@ -31,7 +33,7 @@ void GameDataTest::SetUp() {
 
 void GameDataTest::TearDown() {
     models_.clear();
-    Locator::deregisterService<MaterialManager>();
+    deregisterServices(MATERIAL_MANAGER);
     trellin_test::TempDirectory::resetFileState();
     GraphicsTest::TearDown();
 }

@@ -11,6 +11,7 @@
 // the tests add to them.
 
 using GameDataTables::DATA_FOLDER;
+using GameDataTables::FONT_FOLDER;
 using GameDataTables::HIGHLIGHT_TEXTURE;
 using GameDataTables::LANE_ENTITIES;
 using GameDataTables::LIGHT_FILE;

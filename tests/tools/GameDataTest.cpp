@@ -18,6 +18,7 @@
 #include "graphics/texture/TextureData.h"
 #include "graphics/texture/TextureManager.h"
 #include "tests/core/file/TempDirectory.h"
+#include "tests/support/BuiltArchive.h"
 #include "tests/tools/GameDataFixture.h"
 
 using namespace orvo;
@@ -246,7 +247,7 @@ TEST(GameDataSources, WorldShadersShareOneBend) {
     std::stringstream snippet;
     snippet << snippetFile.rdbuf();
     ASSERT_FALSE(snippet.str().empty());
-    FileBase::setRootPath(TRELLIN_RUN_FOLDER "/app/native/trellin.pak");
+    FileBase::setRootPath(trellin_test::builtArchive().c_str());
     for (const GameProgram& p : GAME_PROGRAMS) {
         const std::string source = archiveText((std::string(SHADER_FOLDER) + p.vertexFile).c_str());
         ASSERT_FALSE(source.empty()) << p.vertexFile;

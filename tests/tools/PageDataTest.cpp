@@ -25,6 +25,7 @@
 #include "graphics/GraphicsSystem.h"
 #include "lib/tablet/Mp3Decoder.h"
 #include "tests/core/file/TempDirectory.h"
+#include "tests/support/BuiltArchive.h"
 #include "tests/support/LogCheck.h"
 #include "tests/tools/PageFill.h"
 #include "tests/tools/PageNames.h"
@@ -37,7 +38,7 @@ using namespace orvo;
 
 namespace {
 
-constexpr const char* ARCHIVE = TRELLIN_RUN_FOLDER "/app/native/trellin.pak";
+const std::string ARCHIVE = trellin_test::builtArchive();
 constexpr float SCREEN_WIDTH = 1024.0f;
 constexpr float SCREEN_HEIGHT = 600.0f;
 
@@ -135,13 +136,15 @@ class PageDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         trellin_test::copyLog(&console);
-        FileBase::setRootPath(ARCHIVE);
+        FileBase::setRootPath(ARCHIVE.c_str());
         ASSERT_NE(Locator::registerService<GraphicsSystem>("GraphicsSystem"), nullptr);
         GraphicsSystem::instance_->getCurrentRenderTarget()->setDisplayDimensions(1024, 600);
         ASSERT_NE(Locator::registerService<ZqStringTable>("ZqStringTable"), nullptr);
         ASSERT_NE(Locator::registerService<RocketSystem>("RocketSystem"), nullptr);
         for (const char* font : GAME_FONTS) {
-            ASSERT_TRUE(ui().loadFont(ZqString(GameDataTables::DATA_FOLDER) + font, ZqString()))
+            ASSERT_TRUE(ui().loadFont(
+                ZqString(GameDataTables::DATA_FOLDER) + GameDataTables::FONT_FOLDER + font,
+                ZqString()))
                 << font;
         }
         for (const GamePage& page : GAME_PAGES) {
@@ -408,7 +411,7 @@ TEST_F(PageDataTest, PagesFitTheScreenInEveryLanguage) {
 }
 
 TEST(GameSoundData, EverySoundLoadsThroughTheAudioSystem) {
-    FileBase::setRootPath(ARCHIVE);
+    FileBase::setRootPath(ARCHIVE.c_str());
     ASSERT_NE(Locator::registerService<MessageSystem>("MessageSystem"), nullptr);
     ASSERT_NE(Locator::registerService<AudioSystem>("AudioSystem"), nullptr);
     for (const char* name : GAME_SOUNDS) {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/core/file/TempDirectory.h"
 #include "tests/graphics/PbufferContext.h"
@@ -14,6 +16,51 @@
 namespace {
 
 using trellin_test::TempDirectory;
+
+// One sample a run, whose general category (c0) shows these bytes: the first during the
+// warm-up, 500 turns apart, the rest after it, 1000 turns apart.
+ResourceSamples samplesOf(const std::vector<long long>& warmUp,
+                          const std::vector<long long>& after) {
+    ResourceSamples samples;
+    for (std::size_t i = 0; i < warmUp.size() + after.size(); ++i) {
+        ResourceSample sample;
+        sample.run = static_cast<int>(i) + 1;
+        const bool warming = i < warmUp.size();
+        sample.frame =
+            warming ? 500 * sample.run : WARM_UP_TURNS + 1000 * long(i + 1 - warmUp.size());
+        sample.categoryBytes[0] =
+            static_cast<std::size_t>(warming ? warmUp[i] : after[i - warmUp.size()]);
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+// The pools fill in steps over the first runs of a soak; a leak rises run after run.
+TEST(SoakTest, GrowthIsJudgedAfterTheWarmUp) {
+    // The figures of the first runs of a soak of the game as it is.
+    const std::vector<long long> filling = {386836, 387316, 387380, 387444, 387972, 388100};
+    const std::vector<long long> flat(6, 388100);
+    const struct {
+        const char* what;
+        std::vector<long long> warmUp;
+        std::vector<long long> after;
+        bool grew;
+    } cases[] = {
+        {"pools filling during the warm-up", filling, flat, false},
+        {"only the warm-up", filling, {}, false},
+        {"a pool that steps up and holds",
+         flat,
+         {388100, 388100, 388100, 388612, 388612, 388612, 388612, 388612},
+         false},
+        {"a leak of 64 bytes a run", flat, {388164, 388228, 388292, 388356, 388420}, true},
+        {"a leak over two runs", flat, {388100, 388164}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> grown = grownFigures(samplesOf(c.warmUp, c.after));
+        EXPECT_EQ(grown, c.grew ? std::vector<std::string>{"c0"} : std::vector<std::string>{});
+    }
+}
 
 TEST(SoakTest, RunsLeaveNothingBehind) {
     TempDirectory folder;

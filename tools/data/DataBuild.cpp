@@ -9,9 +9,6 @@ namespace trellin {
 
 namespace fs = std::filesystem;
 
-const char* const DATA_FOLDER = "Data/Android/";
-const char* const ARCHIVE_PATH = "app/native/trellin.pak";
-
 namespace {
 
 struct BuildStep {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/manager/GameDataTables.h"
 #include "tools/data/Mesh.h"
 #include "tools/data/SourceDocument.h"
 #include "tools/datawriter/PakWriter.h"
@@ -12,10 +13,9 @@
 
 namespace trellin {
 
-// Where the game finds its engine data inside the archive.
-extern const char* const DATA_FOLDER;  // "Data/Android/"
-// The archive, relative to the folder the game runs in.
-extern const char* const ARCHIVE_PATH;  // "app/native/trellin.pak"
+// Where the archive goes and where the game finds its engine data inside it: the game's names.
+using GameDataTables::ARCHIVE_PATH;
+using GameDataTables::DATA_FOLDER;
 
 // Builds the game's data from the sources in a data folder: each step of the build table
 // reads its own sources and adds archive members. What one step makes that a later one uses

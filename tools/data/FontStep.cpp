@@ -6,7 +6,6 @@ namespace {
 
 const char* const FONT_SOURCE = "fonts/fonts.txt";
 const char* const FONT_LICENCE = "fonts/LICENSE";
-const char* const FONT_FOLDER = "Fonts/";
 
 // The first four bytes of a TrueType or OpenType font file.
 bool isFontFile(const Bytes& bytes) {
@@ -50,7 +49,7 @@ bool buildFonts(DataBuild& build, std::string& error) {
             return false;
         }
         files.push_back(file);
-        build.addMember(std::string(DATA_FOLDER) + FONT_FOLDER + file, font);
+        build.addMember(std::string(DATA_FOLDER) + GameDataTables::FONT_FOLDER + file, font);
     }
     if (files.empty()) {
         error = std::string(FONT_SOURCE) + ": no fonts";
@@ -61,7 +60,7 @@ bool buildFonts(DataBuild& build, std::string& error) {
         !build.readSource(FONT_LICENCE, licence, error)) {
         return false;
     }
-    build.addMember(std::string(DATA_FOLDER) + FONT_FOLDER + "LICENSE",
+    build.addMember(std::string(DATA_FOLDER) + GameDataTables::FONT_FOLDER + "LICENSE",
                     Bytes(licence.begin(), licence.end()));
     return true;
 }

@@ -9,7 +9,6 @@ namespace trellin {
 namespace {
 
 const char* const SOUND_SOURCES = "sounds";
-const char* const SOUND_FOLDER = "Audio/";
 // The rate the game's audio output mixes at.
 constexpr int SOUND_RATE = 22050;
 
@@ -88,7 +87,7 @@ bool finishSound(SoundBeingBuilt& sound, const std::string& fileName, DataBuild&
         sound.samples.resize(length);
     }
     normalise(sound.samples, sound.peak);
-    build.addMember(std::string(DATA_FOLDER) + SOUND_FOLDER + sound.name + ".wav",
+    build.addMember(std::string(DATA_FOLDER) + GameDataTables::SOUND_FOLDER + sound.name + ".wav",
                     wavFile(toPcm16(sound.samples), 1, SOUND_RATE));
     return true;
 }

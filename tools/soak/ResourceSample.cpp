@@ -150,19 +150,27 @@ FigureRange figureRange(const ResourceSamples& samples, std::size_t begin, std::
     return range;
 }
 
+std::size_t samplesAfterWarmUp(const ResourceSamples& samples) {
+    return static_cast<std::size_t>(
+        std::count_if(samples.begin(), samples.end(),
+                      [](const ResourceSample& sample) { return sample.frame > WARM_UP_TURNS; }));
+}
+
 std::vector<std::string> grownFigures(const ResourceSamples& samples) {
     std::vector<std::string> grown;
-    if (samples.size() < 2) {
+    const std::size_t compared = samplesAfterWarmUp(samples);
+    if (compared < 2) {
         return grown;
     }
-    const std::size_t window = std::max<std::size_t>(1, samples.size() / 4);
-    const std::vector<long long> firstHighest = figureRange(samples, 0, window).highest;
+    const std::size_t begin = samples.size() - compared;
+    const std::size_t lastBegin = samples.size() - std::max<std::size_t>(1, compared / 4);
+    const std::vector<long long> beforeHighest = figureRange(samples, begin, lastBegin).highest;
     const std::vector<long long> lastLowest =
-        figureRange(samples, samples.size() - window, samples.size()).lowest;
+        figureRange(samples, lastBegin, samples.size()).lowest;
     const std::vector<std::string> names = ResourceSample::names();
     for (std::size_t figure = 0; figure < names.size(); ++figure) {
         if (names[figure] != "mallocBytes" && names[figure] != "sources" &&
-            lastLowest[figure] > firstHighest[figure]) {
+            lastLowest[figure] > beforeHighest[figure]) {
             grown.push_back(names[figure]);
         }
     }

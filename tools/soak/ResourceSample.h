@@ -47,8 +47,17 @@ struct FigureRange {
 };
 FigureRange figureRange(const ResourceSamples& samples, std::size_t begin, std::size_t end);
 
+// The turns of the warm-up, in which the pools fill as the game first meets its pages and
+// objects (a soak of the game shows them full after about 5000).
+inline constexpr long WARM_UP_TURNS = 8000;
+
+// The samples taken after the warm-up, which grownFigures compares.
+std::size_t samplesAfterWarmUp(const ResourceSamples& samples);
+
 // The figures that grew over a soak, from samples taken at the same point of each run (as its
-// restart page opens): those whose lowest value over the last quarter of the runs is above
-// their highest over the first quarter. The C heap (Mesa, the sound library) and the sound
-// sources (the pool makes its 32 as they are first needed) are left out.
+// restart page opens), the warm-up's left out. A figure grew when its lowest value over the
+// last quarter of the runs is above its highest over the runs before: a leak rises run after
+// run, a pool steps up and then holds. The C heap (Mesa, the sound library) and the sound
+// sources (the pool makes its 32 as they are first needed) are left out. None when fewer than
+// two samples follow the warm-up.
 std::vector<std::string> grownFigures(const ResourceSamples& samples);

@@ -4,14 +4,13 @@
 
 #include <chrono>
 
-#include "core/locator/ServiceSingleton.h"
 #include "core/message/OsMessageHandler.h"
-#include "core/thread/Jobber.h"
 #include "game/app/AppConfig.h"
 #include "game/app/ApplicationLoop.h"
 #include "game/app/ApplicationShutdown.h"
 #include "game/app/FixedFrameStep.h"
 #include "game/app/PlatformInit.h"
+#include "game/app/Services.h"
 #include "game/manager/GameManager.h"
 #include "game/sound/GameSoundManager.h"
 #include "graphics/GraphicsSystem.h"
@@ -80,8 +79,7 @@ Result play(long maxTurns, int maxRuns, unsigned seed,
 
 void endGame() {
     applicationShutdown();
-    Locator::deregisterService<RocketSystem>();
-    Locator::deregisterService<Jobber>();
+    deregisterServices(JOBBER | ROCKET_SYSTEM);
     FixedFrameStep::set(false);
     tablet_feed_reset();
 }

@@ -2,7 +2,8 @@
 // a pbuffer and with no sound device, in a working folder that must be a copy of the run
 // folder. It prints what the game holds as each run's restart page opens (memory per category,
 // GL objects, sound sources and buffers, UI documents), then the frame rate and every figure
-// over the runs. Exit status 1 when something grew from the first runs to the last.
+// over the runs. The turns asked for follow a warm-up (WARM_UP_TURNS), whose runs are shown but
+// not compared. Exit status 1 when something grew over the runs after it (grownFigures).
 //
 //   trellin-soak <folder> [turns [seed]]
 #include <stdlib.h>
@@ -62,16 +63,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("%s\n", ResourceSample::header().c_str());
-    const Soak::Result result = Soak::play(turns, 0, seed, [](const ResourceSample& sample) {
-        std::printf("%s\n", sample.row().c_str());
-        std::fflush(stdout);
-    });
+    const Soak::Result result =
+        Soak::play(WARM_UP_TURNS + turns, 0, seed, [](const ResourceSample& sample) {
+            std::printf("%s\n", sample.row().c_str());
+            std::fflush(stdout);
+        });
     Soak::endGame();
 
     std::printf("%ld turns, %d runs, %.1f s, %.1f frames/s\n", result.turns, result.runs,
                 result.seconds, result.turns / result.seconds);
-    if (result.samples.size() < 2) {
-        std::printf("too few runs to compare\n");
+    if (samplesAfterWarmUp(result.samples) < 2) {
+        std::printf("too few runs after the warm-up to compare\n");
         return 1;
     }
     // Each figure as run 1 ended, its range over every run's end, and as the last run ended.
@@ -86,7 +88,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> grown = grownFigures(result.samples);
     if (grown.empty()) {
-        std::printf("flat: nothing grew from the first quarter of the runs to the last\n");
+        std::printf("flat: nothing grew over the runs after the warm-up (%ld turns)\n",
+                    WARM_UP_TURNS);
         return 0;
     }
     std::printf("grew:");

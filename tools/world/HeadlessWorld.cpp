@@ -1,20 +1,15 @@
 #include "tools/world/HeadlessWorld.h"
 
-#include "audio/AudioSystem.h"
-#include "audio/SoundHandler.h"
-#include "core/locator/ServiceSingleton.h"
 #include "core/memory/ZequinAllocation.h"
+#include "game/app/Services.h"
 #include "game/input/InputRegister.h"
 #include "game/manager/GameManager.h"
 #include "game/objects/ObjectManager.h"
 #include "game/scene/SceneManager.h"
 #include "game/sound/GameSoundManager.h"
-#include "game/time/TimeManager.h"
 #include "game/track/TileManager.h"
 #include "graphics/GraphicsSystem.h"
 #include "graphics/RenderTargetNull.h"
-#include "graphics/material/MaterialManager.h"
-#include "input/PeripheralSystem.h"
 #include "lib/tablet/feed.h"
 #include "platform/playbook/TimePlatformPlaybook.h"
 
@@ -25,8 +20,8 @@ HeadlessWorld::HeadlessWorld(double frameStep, Drawing drawing) {
     TimePlatformPlaybook::setFixedStep(frameStep * 0.5);
     tablet_feed_reset();
 
-    Locator::registerService<PeripheralSystem>("PeripheralSystem");
-    GraphicsSystem* graphics = Locator::registerService<GraphicsSystem>("GraphicsSystem");
+    registerServices(WORLD_SERVICES);
+    GraphicsSystem* graphics = GraphicsSystem::instance_;
     if (graphics != nullptr && drawing == GL_TARGET) {
         graphics->startDisplay(WIDTH, HEIGHT);
     } else if (graphics != nullptr) {
@@ -36,13 +31,6 @@ HeadlessWorld::HeadlessWorld(double frameStep, Drawing drawing) {
             graphics->setCurrentRenderTarget(boost::shared_ptr<RenderTarget>(target));
         }
     }
-    Locator::registerService<MaterialManager>("MaterialManager");
-    Locator::registerService<AudioSystem>("AudioSystem");
-    Locator::registerService<SoundHandler>("SoundHandler");
-    Locator::registerService<GameManager>("GameManager");
-    Locator::registerService<GameSoundManager>("GameSoundManager");
-    Locator::registerService<TimeManager>("TimeManager");
-    Locator::registerService<SceneManager>("SceneManager");
 
     InputRegister::registerInputs();
     SceneManager::instance_->initialise();
@@ -59,15 +47,7 @@ HeadlessWorld::~HeadlessWorld() {
     if (SceneManager::instance_ != nullptr) {
         SceneManager::instance_->destroy();
     }
-    Locator::deregisterService<GameManager>();
-    Locator::deregisterService<GameSoundManager>();
-    Locator::deregisterService<SceneManager>();
-    Locator::deregisterService<TimeManager>();
-    Locator::deregisterService<SoundHandler>();
-    Locator::deregisterService<AudioSystem>();
-    Locator::deregisterService<MaterialManager>();
-    Locator::deregisterService<GraphicsSystem>();
-    Locator::deregisterService<PeripheralSystem>();
+    deregisterServices(WORLD_SERVICES);
     tablet_feed_reset();
     TimePlatformPlaybook::setFixedStep(0.0);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,16 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "core/hash/HashString.h"
 #include "game/manager/GameDataTables.h"
 #include "tests/core/file/TempDirectory.h"
 #include "tests/core/log/CapturedOutput.h"
 #include "tests/game/app/GameProcess.h"
+#include "tests/support/BuiltArchive.h"
 #include "tools/pak/PakTool.h"
 
 namespace trellin_test {
 namespace {
 
-const char* const BUILT_ARCHIVE = TRELLIN_RUN_FOLDER "/app/native/trellin.pak";
+const std::string BUILT_ARCHIVE = builtArchive();
 
 trellin::Bytes fileBytes(const std::string& path) {
     trellin::Bytes bytes;
@@ -57,17 +60,110 @@ void replace(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+// An archive's little-endian word; a directory entry is {name hash, offset from the data
+// start, packed size (0: stored), size}.
+uint32_t wordAt(const trellin::Bytes& bytes, std::size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// How many bytes of the archive a directory entry's member takes.
+uint32_t spanOf(const trellin::Bytes& bytes, std::size_t entry) {
+    const uint32_t packed = wordAt(bytes, entry + 8);
+    return packed != 0 ? packed : wordAt(bytes, entry + 12);
+}
+
+// The built archive with one byte of a member's packed bytes changed (the stream's checksum
+// then fails).
+trellin::Bytes withMemberDamaged(const std::string& member) {
+    trellin::Bytes bytes = fileBytes(BUILT_ARCHIVE);
+    const uint32_t dataStart = wordAt(bytes, 0);
+    for (std::size_t entry = 8; entry + 16 <= dataStart; entry += 16) {
+        if (wordAt(bytes, entry) == orvo::HashString(member.c_str()).getHash()) {
+            bytes.at(dataStart + wordAt(bytes, entry + 4) + spanOf(bytes, entry) / 2) ^= 0x5A;
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << member << " is not in the archive";
+    return {};
+}
+
+// The line said first of a built archive in which `unreadable` members cannot be read.
+std::string damageLine(std::size_t unreadable) {
+    const std::size_t members = (wordAt(fileBytes(BUILT_ARCHIVE), 0) - 8) / 16;
+    return "Game Error: the archive is damaged: " + std::to_string(unreadable) + " of its " +
+           std::to_string(members) + " members cannot be read: " + GameDataTables::ARCHIVE_PATH;
+}
+
+// The built archive cut to half its size, and how many of its members then lie past its end.
+trellin::Bytes cutToHalf(std::size_t& beyond) {
+    const trellin::Bytes whole = fileBytes(BUILT_ARCHIVE);
+    trellin::Bytes bytes = cut(whole.size() / 2);
+    const uint32_t dataStart = wordAt(whole, 0);
+    beyond = 0;
+    for (std::size_t entry = 8; entry + 16 <= dataStart; entry += 16) {
+        const uint64_t end = uint64_t(dataStart) + wordAt(whole, entry + 4) + spanOf(whole, entry);
+        beyond += end > bytes.size() ? 1 : 0;
+    }
+    return bytes;
+}
+
 // A log line and how many times it must appear.
 struct Said {
     std::string line;
     std::size_t times;
 };
 
-// On damaged data the game neither crashes nor hangs: it says what is wrong, once, runs its
-// frames with what it could load (showing nothing where a page is missing), and the platform's
-// close ends it normally.
+// A record from long ago: any write would change it.
+const std::string OLD_RECORD = std::string("\x2C\x03\0\0\x05", 5) + std::string(15, '\0');
+
+// Where what the game cannot do without (its first page, its shaders) cannot be loaded, it
+// would show a black window for ever: it says why, ends with status 1 and leaves the record as
+// it was. A damaged archive is said first, with how many of its members cannot be read.
+TEST(DamagedArchiveTest, WithoutItsTitlePageOrShadersTheGameEndsAndLeavesTheRecord) {
+    const std::string TITLE = GameDataTables::TITLE_PAGE.document;
+    const std::string cannotShow =
+        "Game Error: the game cannot show its title page and ends: " + TITLE;
+    std::size_t beyond = 0;
+    const trellin::Bytes half = cutToHalf(beyond);
+    const struct {
+        const char* what;
+        trellin::Bytes archive;
+        std::string first;  // the first line said
+        std::vector<Said> said;
+    } cases[] = {
+        {"cut to half", half, damageLine(beyond), {}},
+        {"its title page damaged", withMemberDamaged(TITLE), damageLine(1), {}},
+        {"without the title page",
+         repacked([&](const std::filesystem::path& m) { std::filesystem::remove(m / TITLE); }),
+         "Rocket Error: Failed to load document " + TITLE + ", could not open file.",
+         {{cannotShow, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.archive.empty());
+        GameProcess game;
+        GameProcess::Options options{"10 touch 0 512 238\n11 release 0 512 238\n40 close\n",
+                                     c.archive, "en_GB.UTF-8", OLD_RECORD, ""};
+        ASSERT_TRUE(game.run(options)) << game.output;
+        const std::string log = orvo::withoutColours(game.output);
+        EXPECT_EQ(game.status, 1) << log;
+        EXPECT_EQ(log.substr(0, log.find('\n')), c.first) << log;
+        for (const Said& said : c.said) {
+            EXPECT_EQ(linesWith(log, said.line).size(), said.times) << said.line << "\n" << log;
+        }
+        EXPECT_EQ(game.record, OLD_RECORD);
+        EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    }
+}
+
+// On other damage the game neither crashes nor hangs: it says what is wrong, once, runs its
+// frames with what it could load, and the platform's close ends it normally.
 TEST(DamagedArchiveTest, TheGameSaysWhatIsWrongOnceAndEndsWhenClosed) {
     const std::string TITLE = GameDataTables::TITLE_PAGE.document;
+    const std::string SOUND = std::string(GameDataTables::DATA_FOLDER) +
+                              GameDataTables::SOUND_FOLDER + GameDataTables::SOUNDS[0] + ".wav";
     const std::string ENGLISH = GameDataTables::LANGUAGE_TABLES[0].table;
     const std::string SHADER = GameDataTables::SHADER_FOLDER;
     const GameDataTables::Program& program = GameDataTables::PROGRAMS[0];
@@ -78,15 +174,13 @@ TEST(DamagedArchiveTest, TheGameSaysWhatIsWrongOnceAndEndsWhenClosed) {
         trellin::Bytes archive;
         std::vector<Said> said;
     } cases[] = {
-        {"cut to half",
-         cut(fileBytes(BUILT_ARCHIVE).size() / 2),
-         {{"File Error: the archive ends before this member does (cut short?): " + TITLE, 1}}},
+        // The game can do without a sound: the damage is said, and so is the sound.
+        {"a sound damaged",
+         withMemberDamaged(SOUND),
+         {{damageLine(1), 1}, {"Game Error: no sound from " + SOUND, 1}}},
         {"without the English string table",
          repacked([&](const std::filesystem::path& m) { std::filesystem::remove(m / ENGLISH); }),
          {{noStrings, 1}, {"Error", 1}}},
-        {"without the title page",
-         repacked([&](const std::filesystem::path& m) { std::filesystem::remove(m / TITLE); }),
-         {{"Rocket Error: Failed to load document " + TITLE + ", could not open file.", 1}}},
         {"a shader that does not compile",
          repacked([&](const std::filesystem::path& m) {
              replace(m / (SHADER + program.fragment), "void main() { not glsl }\n");
@@ -152,7 +246,7 @@ TEST(DamagedArchiveTest, WithoutAnArchiveItCanOpenTheGameSaysSoAloneAndEndsAtOnc
         options.arrange = [&c](const std::string& folder) {
             std::filesystem::remove_all(folder + "/data");
             if (c.pipe) {
-                ASSERT_EQ(mkfifo((folder + "/app/native/trellin.pak").c_str(), 0644), 0);
+                ASSERT_EQ(mkfifo((folder + "/" + GameDataTables::ARCHIVE_PATH).c_str(), 0644), 0);
             }
         };
         ASSERT_TRUE(game.run(options)) << game.output;
@@ -167,13 +261,15 @@ TEST(DamagedArchiveTest, WithoutAnArchiveItCanOpenTheGameSaysSoAloneAndEndsAtOnc
         EXPECT_EQ(log.rfind(line, 0), 0u) << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 
-        // What the test put there, and the game's output; no data folder, record, lock or
-        // window trace.
+        // What the test put there, the game's output and the call trace the test asked for; no
+        // data folder, record or lock, and no window (the display was only looked for).
         std::set<std::string> entries;
         for (const auto& entry : std::filesystem::directory_iterator(game.path("."))) {
             entries.insert(entry.path().filename().string());
         }
-        EXPECT_EQ(entries, (std::set<std::string>{"app", "output.txt", "session.txt", "shots"}));
+        EXPECT_EQ(entries, (std::set<std::string>{"app", "output.txt", "session.txt", "shots",
+                                                  "trace.txt"}));
+        EXPECT_EQ(game.trace.find("screen_create_window"), std::string::npos) << game.trace;
     }
 }
 

@@ -7,9 +7,11 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -195,8 +197,9 @@ TEST(EndToEndTest, AQuitSignalInARunSavesItAndEndsNormally) {
     }
 }
 
-// A desktop game without its window can be neither seen, played nor closed: it says why in
-// one line and ends at once, without a frame and without touching the record.
+// A desktop game without its window can be neither seen, played nor closed: it finds that out
+// before anything else, says why in one line and ends at once: no sound device looked for, no
+// record, lock or data folder made.
 TEST(EndToEndTest, WithoutAnXDisplayTheGameSaysWhyAndEnds) {
     const struct {
         const char* display;
@@ -210,15 +213,27 @@ TEST(EndToEndTest, WithoutAnXDisplayTheGameSaysWhyAndEnds) {
         GameProcess game;
         GameProcess::Options options{"", {}, "en_GB.UTF-8", "", ""};
         options.display = c.display;
+        // The machine has no sound device: looking for one would say so.
+        options.nullSoundDevice = false;
+        options.arrange = [](const std::string& folder) {
+            std::filesystem::remove_all(folder + "/data");
+        };
         ASSERT_TRUE(game.run(options)) << game.output;
         EXPECT_EQ(game.status, 1) << game.output;
+        EXPECT_EQ(std::count(game.output.begin(), game.output.end(), '\n'), 1) << game.output;
         const std::vector<std::string> window = linesWith(game.output, "Window Error");
         ASSERT_EQ(window.size(), 1u) << game.output;
         EXPECT_NE(window[0].find("the game cannot open its window and ends: "), std::string::npos)
             << window[0];
         EXPECT_NE(window[0].find(c.cause), std::string::npos) << window[0];
-        EXPECT_TRUE(linesWith(game.output, "Shader Error").empty()) << game.output;
-        EXPECT_EQ(game.record, "");
+
+        // What the test put there, its output and the call trace it asked for.
+        std::set<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(game.path("."))) {
+            entries.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(entries, (std::set<std::string>{"app", "output.txt", "session.txt", "shots",
+                                                  "trace.txt"}));
     }
 }
 

@@ -76,8 +76,12 @@ std::vector<trellin::PakMember> fixturePages() {
         {GameDataTables::HUD_PAGE.document, bytesOf(document(HUD))},
         {GameDataTables::PAUSE_PAGE.document, bytesOf(document(PAUSE))},
         {GameDataTables::RESTART_PAGE.document, bytesOf(document(RESTART))},
-        {std::string(GameDataTables::DATA_FOLDER) + GameDataTables::FONTS[0], font},
-        {std::string(GameDataTables::DATA_FOLDER) + GameDataTables::FONTS[1], font},
+        {std::string(GameDataTables::DATA_FOLDER) + GameDataTables::FONT_FOLDER +
+             GameDataTables::FONTS[0],
+         font},
+        {std::string(GameDataTables::DATA_FOLDER) + GameDataTables::FONT_FOLDER +
+             GameDataTables::FONTS[1],
+         font},
     };
 }
 

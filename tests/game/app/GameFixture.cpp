@@ -7,14 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/locator/ServiceSingleton.h"
 #include "core/memory/ZequinAllocation.h"
 #include "core/message/OsMessageHandler.h"
-#include "core/thread/Jobber.h"
 #include "game/app/AppConfig.h"
 #include "game/app/ApplicationLoop.h"
 #include "game/app/ApplicationShutdown.h"
 #include "game/app/PlatformInit.h"
+#include "game/app/Services.h"
 #include "game/manager/GameDataTables.h"
 #include "game/manager/GameManager.h"
 #include "game/objects/ObjectManager.h"
@@ -71,7 +70,7 @@ void GameTest::boot() {
     trellin::Bytes pak;
     std::string error;
     ASSERT_TRUE(trellin::buildPak(members, pak, error)) << error;
-    files.write("app/native/trellin.pak", pak);
+    files.write(GameDataTables::ARCHIVE_PATH, pak);
 
     // As main starts the game, without the window: the clock's fixed step first.
     TimePlatformPlaybook::setFixedStep(FRAME * 0.5);
@@ -106,15 +105,15 @@ void GameTest::expectFontsLookedUpBesideThePage() {
     // The page's folder comes first; the fonts lie under the data folder of the root.
     for (const char* font : GameDataTables::FONTS) {
         expectLog(std::string("Rocket Error: Failed to load font face from scripts/Rml/") +
-                  GameDataTables::DATA_FOLDER + font + ", could not open file.");
+                  GameDataTables::DATA_FOLDER + GameDataTables::FONT_FOLDER + font +
+                  ", could not open file.");
     }
 }
 
 void GameTest::TearDown() {
     applicationShutdown();
     // The game never deletes these two.
-    Locator::deregisterService<RocketSystem>();
-    Locator::deregisterService<Jobber>();
+    deregisterServices(JOBBER | ROCKET_SYSTEM);
     TimePlatformPlaybook::setFixedStep(0.0);
     tablet_feed_reset();
     EXPECT_EQ(chdir(previousDirectory_.c_str()), 0);

@@ -1,4 +1,5 @@
 #include "tests/game/app/GameProcess.h"
+#include "tests/support/BuiltArchive.h"
 
 #include <fcntl.h>
 #include <png.h>
@@ -37,10 +38,9 @@ bool GameProcess::run(const Options& options) {
     fs::create_directories(folder_ / "data", ec);
     fs::create_directories(folder_ / "shots", ec);
     if (!options.noArchive && options.archive.empty()) {
-        fs::create_symlink(TRELLIN_RUN_FOLDER "/app/native/trellin.pak",
-                           folder_ / "app/native/trellin.pak", ec);
+        fs::create_symlink(builtArchive(), folder_ / GameDataTables::ARCHIVE_PATH, ec);
     } else if (!options.noArchive) {
-        folder_.write("app/native/trellin.pak", options.archive);
+        folder_.write(GameDataTables::ARCHIVE_PATH, options.archive);
     }
     fs::create_directory_symlink(TRELLIN_RUN_FOLDER "/app/native/audio",
                                  folder_ / "app/native/audio", ec);

@@ -28,7 +28,8 @@ protected:
         ASSERT_NE(Locator::registerService<ZqStringTable>("ZqStringTable"), nullptr);
         ASSERT_NE(Locator::registerService<RocketSystem>("RocketSystem"), nullptr);
         for (const char* font : GAME_FONTS) {
-            ASSERT_TRUE(ui().loadFont(ZqString(DATA_FOLDER) + font, ZqString())) << font;
+            ASSERT_TRUE(ui().loadFont(ZqString(DATA_FOLDER) + FONT_FOLDER + font, ZqString()))
+                << font;
         }
     }
     void TearDown() override {

@@ -1,7 +1,7 @@
 #include "tests/game/render/RenderedWorld.h"
 
 #include "core/file/FileBase.h"
-#include "core/locator/ServiceSingleton.h"
+#include "game/app/Services.h"
 #include "game/time/TimeManager.h"
 #include "graphics/shader/ShaderCache.h"
 #include "graphics/shader/ShaderManager.h"
@@ -11,6 +11,7 @@
 #include "tests/game/render/ScreenProjection.h"
 #include "tests/game/support/MissingData.h"
 #include "tests/graphics/PbufferContext.h"
+#include "tests/support/BuiltArchive.h"
 #include "tests/tools/GameGraphics.h"
 
 using namespace orvo;
@@ -22,10 +23,11 @@ void RenderedWorldTest::SetUp() {
     const char* failed = openPbufferContext(WIDTH, HEIGHT);
     display_ = qnxContext.display;
     ASSERT_EQ(failed, nullptr) << failed << " failed";
-    ASSERT_NE(Locator::registerService<ShaderManager>("ShaderManager"), nullptr);
-    ASSERT_NE(Locator::registerService<ShaderCache>("ShaderCache"), nullptr);
-    ASSERT_NE(Locator::registerService<TextureManager>("TextureManager"), nullptr);
-    FileBase::setRootPath(TRELLIN_RUN_FOLDER "/app/native/trellin.pak");
+    registerServices(SHADER_AND_TEXTURE_SERVICES);
+    ASSERT_NE(ShaderManager::instance_, nullptr);
+    ASSERT_NE(ShaderCache::instance_, nullptr);
+    ASSERT_NE(TextureManager::instance_, nullptr);
+    FileBase::setRootPath(builtArchive().c_str());
     // The archive has no music: that is beside it, in the run folder.
     expectMissingMusic();
     world.reset(new HeadlessWorld(STEP, HeadlessWorld::GL_TARGET));
@@ -35,9 +37,7 @@ void RenderedWorldTest::SetUp() {
 
 void RenderedWorldTest::TearDown() {
     // GL objects go while the context lives; the world's graphics service then ends it.
-    Locator::deregisterService<ShaderCache>();
-    Locator::deregisterService<ShaderManager>();
-    Locator::deregisterService<TextureManager>();
+    deregisterServices(SHADER_AND_TEXTURE_SERVICES);
     world.reset();
     TempDirectory::resetFileState();
     closePbufferContext(display_);

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 
 namespace orvo {
 

@@ -1,7 +1,7 @@
 #include "ui/RocketSystemInterface.h"
 
 #include "core/hash/HashString.h"
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 #include "core/strings/ZqStringTable.h"
 #include "core/text/StringFunctions.h"
 #include "core/text/ZqText.h"

@@ -3,7 +3,7 @@
 #include <Rocket/Core.h>
 #include <jim.h>
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 #include "core/text/StringFunctions.h"
 #include "core/time/Timer.h"
 #include "ui/RocketStrings.h"

@@ -1,6 +1,6 @@
 #include "core/file/FileLog.h"
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 
 namespace orvo {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 #include "platform/playbook/TimePlatformPlaybook.h"
 
 namespace FixedFrameStep {

@@ -6,7 +6,7 @@
 #include "audio/AudioSystem.h"
 #include "audio/SoundLibraries.h"
 #include "core/file/FileBase.h"
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 #include "core/log/Logger.h"
 #include "core/log/LoggerOutputPlaybook.h"
 #include "core/memory/ZequinAllocation.h"

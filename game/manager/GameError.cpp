@@ -1,6 +1,6 @@
 #include "game/manager/GameError.h"
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 
 void logGameError(const char* what, const orvo::ZqString& detail) {
     orvo::logErrorLine("Game Error: ", what, detail.c_str());

@@ -1,6 +1,6 @@
 #include "game/pages/TitleScreen.h"
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 #include "game/manager/GameManager.h"
 #include "game/objects/AirCraft.h"
 #include "game/pages/PageText.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "core/file/BinaryFile.h"
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 #include "core/memory/ZequinAllocation.h"
 
 namespace orvo {

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 
 namespace orvo {
 

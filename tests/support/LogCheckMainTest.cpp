@@ -1,7 +1,7 @@
 // Tests that the test main must fail: CTest runs each on its own and looks for the failure.
 #include <gtest/gtest.h>
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 #include "core/log/Logger.h"
 #include "core/log/LoggerOutputCout.h"
 #include "tests/core/log/CapturedOutput.h"

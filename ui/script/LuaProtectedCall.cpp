@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 
 namespace orvo {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 #include "core/log/Logger.h"
 #include "core/log/SaidOnce.h"
 #include "tests/core/log/CapturedOutput.h"

@@ -1,4 +1,4 @@
-#include "core/log/ErrorLine.h"
+#include "core/log/LogLine.h"
 
 #include "core/log/Logger.h"
 

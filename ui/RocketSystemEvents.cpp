@@ -90,6 +90,13 @@ void RocketSystem::processEvent(Rocket::Core::Element* element, const ZqString& 
     executeTclString(value, eventType);
 }
 
+bool RocketSystem::processStoppable(Rocket::Core::Element* element, const ZqString& eventType,
+                                    const ZqString& value) {
+    const unsigned stops = sandbox->stops();
+    processEvent(element, eventType, value);
+    return sandbox->stops() != stops;
+}
+
 void RocketSystem::dispatchCall(const ZqString& value) {
     // Held for the whole call: a handler may load documents that drop the element.
     const ElementReference element = eventElement;
@@ -208,9 +215,8 @@ void RocketSystem::updateTimedElements(double delta) {
             }
             continue;
         }
-        const unsigned stops = sandbox->stops();
-        processEvent(entry.element.get(), entry.name, entry.command);
-        if (sandbox->stops() != stops && entry.name == "repeat") {
+        if (processStoppable(entry.element.get(), entry.name, entry.command) &&
+            entry.name == "repeat") {
             removeStoppedRepeat(entry.element.get(), entry.command);
         }
     }
@@ -226,12 +232,16 @@ void RocketSystem::removeStoppedRepeat(Rocket::Core::Element* element, const ZqS
     for (auto it = repeatTimers.begin(); it != repeatTimers.end(); ++it) {
         if (it->element == element && it->command == command) {
             repeatTimers.remove(it);
-            const ZqString quoted = command.substr(0, QUOTED_SCRIPT_LENGTH);
-            logRocketTclError({"repeat timer removed: its script was stopped (root document =  ",
-                               rootDocument.c_str(), ")., command begins with '", quoted.c_str()});
+            logRemovedScript("repeat timer", command);
             return;
         }
     }
+}
+
+void RocketSystem::logRemovedScript(const ZqString& what, const ZqString& command) const {
+    const ZqString quoted = command.substr(0, QUOTED_SCRIPT_LENGTH);
+    logRocketTclError({what.c_str(), " removed: its script was stopped (root document =  ",
+                       rootDocument.c_str(), ")., command begins with '", quoted.c_str()});
 }
 
 }  // namespace orvo

@@ -142,6 +142,18 @@ TEST_F(TclSandboxTest, ScriptsRunAsInAPlainInterpreter) {
         {"foreach a {1 2} b {x y z} {lappend pairs $a$b}; set pairs", true, "1x 2y z"},
         {"set s {}; for {set i 0} {$i < 5} {incr i} {if {$i == 3} break; append s $i}; set s", true,
          "012"},
+        // The counting form of for, which runs without evaluating its test and step.
+        {"set s {}; for {set i 0} {$i < 10} {incr i} {if {$i == 2} continue; if {$i == 4} break; "
+         "append s $i}; set s",
+         true, "013"},
+        {"for {set i 0} {$i <= 3} {incr i} {}; set i", true, "4"},
+        {"set n 3; for {set i 0} {$i < $n} {incr i} {if {$i == 1} {set n 5}}; set i", true, "5"},
+        {"set m 2; for {set i 0} {$i < $m} {incr i} {unset m; set m 1}; set i", true, "1"},
+        {"for {set i 0} {$i < 3} {incr i} {lappend l $i}; set l", true, "0 1 2"},
+        {"for {set i a} {$i < 3} {incr i} {}", true, ""},
+        {"for {set i 0} {$i < 3} {incr i} {set i x}", false, "expected integer but got \"x\""},
+        {"for {set i 0} {$i < 3} {incr i} {unset i}", false, "can't read \"i\": no such variable"},
+        {"loop i 0 3 {lappend k $i}; set k", true, "0 1 2"},
         {"set s {}; loop i 5 0 -2 {append s $i}; set s", true, "531"},
         {"set n 0; while {$n < 3} {incr n}", true, ""},
         {"string match {* microseconds per iteration} [time {set x 1} 3]", true, "1"},
@@ -185,6 +197,7 @@ TEST_F(TclSandboxTest, RunawayScriptsAreStopped) {
     const char* const scripts[] = {
         "while 1 {}",
         "for {} 1 {} {}",
+        "for {set i 0} {$i < 1000000000000} {incr i} {}",
         "set l [lrepeat 1000 x]; foreach a $l {foreach b $l {foreach c $l {}}}",
         "set l [lrepeat 1000 x]; lmap a $l {lmap b $l {lmap c $l {}}}",
         "loop i 0 1000000000000 {}",

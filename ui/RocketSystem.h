@@ -130,7 +130,7 @@ public:
     // fill every frame.
     static constexpr std::size_t MAX_PENDING_TIMERS = 1000;
     std::size_t pendingTimers() const {
-        return delayTimers.size() + repeatTimers.size() + flashTimers.size();
+        return delayTimers.size() + repeatTimers.size() + flashTimers.size() + firingDelays;
     }
 
     // After a loss of the graphics context.
@@ -209,6 +209,8 @@ private:
     List<TimerEntry> delayTimers;
     List<TimerEntry> repeatTimers;
     List<TimerEntry> flashTimers;
+    // Delays of the running update that fired and have not run yet: they are still pending.
+    std::size_t firingDelays = 0;
     // Each cached element keeps a reference of its own, so a removed one never dangles.
     HashedArray<ElementReference> elementCache;
     Jim_Interp* interpreter;

@@ -71,7 +71,8 @@ RocketSystem::TimerEntry timerEntry(double period, double now, Element* element,
 
 // A script may go on after its page was replaced, or run as the page closes: a timer of an element
 // whose document is already closed would outlive the document and is not started.
-// JIM_ERR with the result set when the page has as many timers pending as it may.
+// A page that has as many timers pending as it may is stopped (a timer that starts two for each
+// that fires would otherwise fill every frame with scripts and their errors).
 int addTimer(Jim_Interp* interp, List<RocketSystem::TimerEntry>& timers,
              const RocketSystem::TimerEntry& entry, const char* command) {
     if (ui(interp).pendingTimers() >= RocketSystem::MAX_PENDING_TIMERS) {
@@ -79,7 +80,7 @@ int addTimer(Jim_Interp* interp, List<RocketSystem::TimerEntry>& timers,
                                  " refused: " + std::to_string(RocketSystem::MAX_PENDING_TIMERS) +
                                  " timers are pending, as many as a page may have";
         Jim_SetResultString(interp, text.c_str(), static_cast<int>(text.size()));
-        return JIM_ERR;
+        return ui(interp).getSandbox().stopFor(text);
     }
     if (!entry.element || RocketSystem::isOpen(entry.document)) {
         timers.pushBack(entry);
@@ -206,10 +207,11 @@ int flashCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
             return timeTooShort(interp, "flash", "flash time");
         }
         const ZqString classes = toZqString(element->GetClassNames());
-        if (addTimer(interp, flashes,
-                     timerEntry(time, system.getTimerClock(), element, classes, classes, true),
-                     "flash") != JIM_OK) {
-            return JIM_ERR;
+        const int code = addTimer(
+            interp, flashes,
+            timerEntry(time, system.getTimerClock(), element, classes, classes, true), "flash");
+        if (code != JIM_OK) {
+            return code;
         }
         element->SetClassNames(toRocketString(word(argv, 3)));
         return JIM_OK;

@@ -117,6 +117,8 @@ protected:
             }
             EXPECT_LT(timed(c.script, [&] { EXPECT_EQ(runAs("box", c.script), c.ok); }), HANG);
             EXPECT_EQ(result(), c.result);
+            // Each row a frame of its own, with a budget of its own.
+            ui().update(0.0);
         }
     }
 };
@@ -504,7 +506,8 @@ TEST_F(TclSandboxTest, AHandlerStoppedOnceIsNotRunAgain) {
 }
 
 // What the interpreters hold is bounded: the script that passes the bound is stopped at its next
-// command with one line, and no script starts while the bound stays passed.
+// command with one line, and no script starts while the bound stays passed (without a line of
+// its own).
 TEST_F(TclSandboxTest, MemoryPastItsBoundStopsTheScripts) {
     // Building hundreds of megabytes takes a while in a sanitizer build.
     ui().getSandbox().setBudget(std::chrono::seconds(60));
@@ -512,7 +515,6 @@ TEST_F(TclSandboxTest, MemoryPastItsBoundStopsTheScripts) {
     const std::string grow = "incr ::n; lappend ::l [string repeat $::k 16000]; incr ::m";
     expectFailure(over, grow);
     expectFailure("repeat timer removed: its script was stopped", grow);
-    expectFailure(over, "set ::after 1");
     ASSERT_TRUE(
         runAs("box", "set ::n 0; set ::k [string repeat x 1000]; repeat 0.001 {" + grow + "}"));
     // 16 MB a frame: the bound is passed within 17 frames.
@@ -528,18 +530,43 @@ TEST_F(TclSandboxTest, MemoryPastItsBoundStopsTheScripts) {
 }
 
 // A page cannot have more timers pending than MAX_PENDING_TIMERS (delay, repeat and flash
-// together): a timer that starts two more each time it fires ends at the bound with an error
-// instead of filling every frame.
+// together): the script that asks for one more is stopped with one line and spends its frame's
+// budget, so a timer that starts two for each that fires costs a line a frame, not a frame.
 TEST_F(TclSandboxTest, PendingTimersAreBounded) {
-    const std::string refused = " refused: 1000 timers are pending, as many as a page may have";
-    expectResults({
-        {"for {set i 0} {$i < 999} {incr i} {delay 1 {}}", true, ""},
-        {"repeat 1 {}", true, ""},
-        {"flash this 1 x", false, "flash" + refused},
-        {"delay 1 {}", false, "delay" + refused},
-        {"repeat 1 {}", false, "repeat" + refused},
-    });
+    ASSERT_TRUE(runAs("box", "for {set i 0} {$i < 999} {incr i} {delay 1 {}}; repeat 1 {}"));
+    for (const std::string command : {"flash this 1 x", "delay 1 {}", "repeat 1 {}"}) {
+        const std::string script = command + "; set ::after 1";
+        SCOPED_TRACE(script);
+        expectFailure("script was stopped: " + command.substr(0, command.find(' ')) +
+                          " refused: 1000 timers are pending, as many as a page may have",
+                      script);
+        EXPECT_FALSE(runAs("box", script));
+        EXPECT_EQ(variable("after"), "");
+        ui().update(0.0);
+    }
     EXPECT_EQ(ui().pendingTimers(), RocketSystem::MAX_PENDING_TIMERS);
+}
+
+// A timer that starts two each time it fires doubles the pending timers each frame until the
+// bound; from then on each frame runs its scripts up to the first that asks for one too many,
+// which is stopped with a line, and the frame goes on at full speed.
+TEST_F(TclSandboxTest, ATimerFanOutCostsALineAFrame) {
+    const std::string fanOut = "proc again {} {delay 0.001 again; delay 0.001 again}; again";
+    // 2, 4, ... 512 timers pending after the first eight frames; the ninth passes 1000.
+    const int frames = 12;
+    const int bounded = frames - 8;
+    trellin_test::expectLog(
+        "RocketTcl error: script was stopped: delay refused: 1000 timers are "
+        "pending, as many as a page may have (root document =  "
+        "scripts/page.rml)., command begins with 'again",
+        bounded);
+    ASSERT_TRUE(runAs("box", fanOut));
+    for (int frame = 1; frame <= frames; ++frame) {
+        SCOPED_TRACE(frame);
+        ui().update(1.0);
+        EXPECT_LE(ui().pendingTimers(), RocketSystem::MAX_PENDING_TIMERS + 1);
+        EXPECT_EQ(lines(takeLog()), frame > frames - bounded ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -54,11 +54,9 @@ void TclBudget::attach(Jim_Interp* interp) {
         std::lock_guard<std::mutex> lock(mutex_);
         interp_ = interp;
     }
+    // Jim keeps the first association under a name (and leaks a second one).
+    Jim_DeleteAssocData(interp, ASSOCIATION);
     Jim_SetAssocData(interp, ASSOCIATION, nullptr, this);
-    if (refusal_ == nullptr) {
-        refusal_ = Jim_NewStringObj(interp, REFUSAL, -1);
-        Jim_IncrRefCount(refusal_);
-    }
     // Jim's try and catch call this when they catch a signal, before they run anything else.
     interp->signal_set_result = caughtSignal;
     if (watchdog_.joinable()) {
@@ -155,6 +153,8 @@ void TclBudget::seal() {
     // fails. The interpreter's own trace (xtrace) waits, unchanged, until the window closes.
     sealed_ = true;
     Jim_CreateCommand(interp_, REFUSAL, refuse, nullptr, nullptr);
+    refusal_ = Jim_NewStringObj(interp_, REFUSAL, -1);
+    Jim_IncrRefCount(refusal_);
     savedTrace_ = interp_->traceCmdObj;
     interp_->traceCmdObj = refusal_;
     Jim_IncrRefCount(refusal_);
@@ -178,6 +178,8 @@ void TclBudget::unseal() {
     }
     savedTrace_ = nullptr;
     Jim_DeleteCommand(interp_, refusal_);
+    Jim_DecrRefCount(interp_, refusal_);
+    refusal_ = nullptr;
 }
 
 int TclBudget::refuse(Jim_Interp* interp, int, Jim_Obj* const*) {

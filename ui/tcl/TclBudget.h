@@ -69,7 +69,7 @@ private:
     int windows_ = 0;
     bool watching_ = false;
     std::atomic<bool> spent_{false};
-    // The trace command that refuses every command, and the interpreter's own while it is in.
+    // While sealed: the trace command that refuses every command, and the interpreter's own.
     Jim_Obj* refusal_ = nullptr;
     Jim_Obj* savedTrace_ = nullptr;
     bool sealed_ = false;

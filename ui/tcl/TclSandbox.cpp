@@ -140,7 +140,15 @@ bool TclSandbox::Script::stopped(int code) {
     return stopped;
 }
 
+int TclSandbox::stopFor(const std::string& reason) {
+    stopReason_ = reason;
+    return budget_.stop();
+}
+
 std::string TclSandbox::stoppedText() const {
+    if (!stopReason_.empty()) {
+        return "script was stopped: " + stopReason_;
+    }
     if (budget_.stoppedForMemory()) {
         return "script was stopped: page scripts hold more than " +
                std::to_string(TCL_MEMORY_LIMIT >> 20) + " MiB";

@@ -46,7 +46,10 @@ public:
     class FrameEnd {
     public:
         explicit FrameEnd(TclSandbox& sandbox) : sandbox_(sandbox) {}
-        ~FrameEnd() { sandbox_.budget_.newFrame(); }
+        ~FrameEnd() {
+            sandbox_.budget_.newFrame();
+            sandbox_.stopReason_.clear();
+        }
         FrameEnd(const FrameEnd&) = delete;
         FrameEnd& operator=(const FrameEnd&) = delete;
 
@@ -77,6 +80,9 @@ public:
     unsigned stops() const { return stops_; }
     // What the log line of a stopped script says.
     std::string stoppedText() const;
+    // Stops the running script and spends the frame's budget for a reason that the stop's log
+    // line gives; returns the code that ends the evaluation.
+    int stopFor(const std::string& reason);
     void setBudget(TclBudget::Clock::duration length) { budget_.setLength(length); }
     TclBudget& budget() { return budget_; }
 
@@ -114,6 +120,7 @@ private:
     TclBudget budget_;
     int scripts_ = 0;
     unsigned stops_ = 0;
+    std::string stopReason_;
     // Stable addresses: the interpreter holds them.
     std::deque<Installed> installed_;
 };

@@ -156,6 +156,7 @@ TEST_F(TclSandboxTest, ScriptsRunAsInAPlainInterpreter) {
         {"for {set i 0} {$i < 3} {incr i} {set i x}", false, "expected integer but got \"x\""},
         {"for {set i 0} {$i < 3} {incr i} {unset i}", false, "can't read \"i\": no such variable"},
         {"loop i 0 3 {lappend k $i}; set k", true, "0 1 2"},
+        {"loop a(x) 0 3 {lappend ak $a(x)}; list $ak $a(x)", true, "{0 1 2} 3"},
         {"set s {}; loop i 5 0 -2 {append s $i}; set s", true, "531"},
         {"set n 0; while {$n < 3} {incr n}", true, ""},
         {"string match {* microseconds per iteration} [time {set x 1} 3]", true, "1"},

@@ -138,8 +138,16 @@ bool countingForm(Jim_Obj* test, Jim_Obj* step, Counting& form) {
     return *q == '\0';
 }
 
-bool isInteger(const Jim_Obj* object) {
-    return object->typePtr != nullptr && std::strcmp(object->typePtr->name, "int") == 0;
+// The object holds one of Jim's integers (its type is the library's own, the same for every
+// interpreter).
+bool isInteger(Jim_Interp* interp, const Jim_Obj* object) {
+    static const Jim_ObjType* const integer = [interp] {
+        Jim_Obj* probe = Jim_NewIntObj(interp, 0);
+        const Jim_ObjType* type = probe->typePtr;
+        Jim_FreeNewObj(interp, probe);
+        return type;
+    }();
+    return object->typePtr == integer;
 }
 
 // Where the general loop of for goes on (after the counting loop: DONE when it ended the loop).
@@ -186,7 +194,7 @@ Resume countFor(Jim_Interp* interp, TclBudget& budget, const Counting& form, Jim
         value = Jim_GetVariable(interp, variable, JIM_ERRMSG);
         if (value == nullptr) {
             code = JIM_ERR;
-        } else if (!Jim_IsShared(value) && isInteger(value)) {
+        } else if (!Jim_IsShared(value) && isInteger(interp, value)) {
             current = ++value->internalRep.wideValue;
             Jim_InvalidateStringRep(value);
         } else if (Jim_GetWide(interp, value, &current) != JIM_OK ||
@@ -272,6 +280,9 @@ int tclLoop(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         limit = i;
         i = 0;
     }
+    // As Jim: the variable's own integer changes in place when nothing else holds it (a name
+    // with an index is set anew, so that the array sees the change).
+    const bool indexed = std::strchr(Jim_String(argv[1]), '(') != nullptr;
     code = setInt(interp, argv[1], i);
     while (((i < limit && step > 0) || (i > limit && step < 0)) && code == JIM_OK) {
         if (budget.spent()) {
@@ -284,11 +295,8 @@ int tclLoop(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
                 code = JIM_OK;
                 break;
             }
-            // As Jim: the variable's own integer changes in place when nothing else holds it (a
-            // name with an index is set anew, so that the array sees the change).
             Jim_Obj* value = Jim_GetVariable(interp, argv[1], JIM_NONE);
-            if (value != nullptr && !Jim_IsShared(value) && isInteger(value) &&
-                std::strchr(Jim_String(argv[1]), '(') == nullptr) {
+            if (value != nullptr && !indexed && !Jim_IsShared(value) && isInteger(interp, value)) {
                 value->internalRep.wideValue = i;
                 Jim_InvalidateStringRep(value);
             } else {

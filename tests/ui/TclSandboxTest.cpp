@@ -87,12 +87,6 @@ protected:
         takeLog();
     }
 
-    // The test's scripts write count error lines whose message matches pattern.
-    static void expectErrors(const std::string& pattern, int count) {
-        trellin_test::expectLogMatching("RocketTcl error: " + pattern + " \\(root document = .*",
-                                        count);
-    }
-
     // Runs the row's work under its deadline.
     std::chrono::steady_clock::duration timed(const std::string& row,
                                               const std::function<void()>& work) {
@@ -175,12 +169,11 @@ TEST_F(TclSandboxTest, ScriptsRunAsInAPlainInterpreter) {
 // However it is spelt, package require finds only what the interpreter provides and never
 // evaluates a file or loads a library.
 TEST_F(TclSandboxTest, PackageRequireNeverReachesAFile) {
-    expectErrors(R"(Can't load package evil)", 5);
-    expectErrors(R"(wrong # args: should be "package require name \?version\?")", 1);
     write("lib/evil.tcl", "set ::reached 1; package provide evil 1.0");
     const std::string path = "set ::auto_path [list " + files / "lib" + "]; ";
     for (const char* spelling : {"require", "r", "re", "req", "requi"}) {
         SCOPED_TRACE(spelling);
+        expectFailure("Can't load package evil", path);
         EXPECT_FALSE(runAs("box", path + "package " + spelling + " evil"));
         EXPECT_EQ(result(), "Can't load package evil");
         EXPECT_EQ(variable("reached"), "");
@@ -189,6 +182,7 @@ TEST_F(TclSandboxTest, PackageRequireNeverReachesAFile) {
     EXPECT_EQ(result(), "1.0");
     ASSERT_TRUE(runAs("box", "package pro mine; package req mine; lsort [package names]"));
     EXPECT_EQ(result(), "array mine namespace pack regexp");
+    expectFailure("wrong # args: should be \"package require name ?version?\"", "package require");
     EXPECT_FALSE(runAs("box", "package require"));
     EXPECT_EQ(result(), "wrong # args: should be \"package require name ?version?\"");
 }
@@ -401,8 +395,6 @@ TEST_F(TclSandboxTest, RegularExpressionsMatchUnderALimit) {
 // All the scripts of one update share one budget: however many timers run away, the update
 // ends soon after the budget; the timer that was stopped goes, the others wait.
 TEST_F(TclSandboxTest, AnUpdateSharesOneBudgetAmongItsTimers) {
-    expectErrors(R"(script ran longer than 0\.2 seconds and was stopped)", 5);
-    expectErrors(R"(repeat timer removed: its script was stopped)", 5);
     ASSERT_TRUE(runAs("box",
                       "set ::go 0; for {set i 0} {$i < 5} {incr i} {repeat 1 {if {$::go} "
                       "{while 1 {}}}}; repeat 1 {incr ::ticks}; set ::go 1"));
@@ -411,16 +403,11 @@ TEST_F(TclSandboxTest, AnUpdateSharesOneBudgetAmongItsTimers) {
     takeLog();
     for (std::size_t runaway = 5; runaway > 0; --runaway) {
         SCOPED_TRACE(runaway);
+        expectFailure(STOPPED, "if {$::go} {while 1 {}}");
+        expectFailure("repeat timer removed: its script was stopped", "if {$::go} {while 1 {}}");
         EXPECT_LT(timed("update", [&] { ui().update(1.0); }), 4 * BUDGET);
         EXPECT_EQ(ui().getRepeatTimers().size(), runaway);
-        const std::string log = takeLog();
-        EXPECT_EQ(lines(log), 2) << log;
-        EXPECT_NE(log.find(STOPPED), std::string::npos) << log;
-        EXPECT_NE(log.find("RocketTcl error: \x1b[37mrepeat timer removed: its script was stopped "
-                           "(root document =  scripts/page.rml)., command begins with 'if {$::go} "
-                           "{whi\n"),
-                  std::string::npos)
-            << log;
+        EXPECT_EQ(lines(takeLog()), 2);
     }
     EXPECT_EQ(variable("ticks"), "1");
     ui().update(1.0);
@@ -429,7 +416,7 @@ TEST_F(TclSandboxTest, AnUpdateSharesOneBudgetAmongItsTimers) {
 }
 
 TEST_F(TclSandboxTest, ADelayAfterASpentBudgetRunsAtTheNextUpdate) {
-    expectErrors(R"(script ran longer than 0\.2 seconds and was stopped)", 1);
+    expectFailure(STOPPED, "while 1 {}");
     ASSERT_TRUE(
         runAs("box", "delay 1 {while 1 {}}; delay 1 {set ::late 1}; delay 3 {set ::last 1}"));
     ui().update(1.0);
@@ -442,8 +429,8 @@ TEST_F(TclSandboxTest, ADelayAfterASpentBudgetRunsAtTheNextUpdate) {
 }
 
 TEST_F(TclSandboxTest, ARepeatWhoseFirstRunIsStoppedGoesAtOnce) {
-    expectErrors(R"(script ran longer than 0\.2 seconds and was stopped)", 1);
-    expectErrors(R"(repeat timer removed: its script was stopped)", 1);
+    expectFailure(STOPPED, "repeat 1 {while 1 {}}; set ::after 1");
+    expectFailure("repeat timer removed: its script was stopped", "while 1 {}");
     EXPECT_FALSE(runAs("box", "repeat 1 {while 1 {}}; set ::after 1"));
     EXPECT_TRUE(ui().getRepeatTimers().empty());
     EXPECT_EQ(variable("after"), "");

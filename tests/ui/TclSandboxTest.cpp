@@ -243,6 +243,17 @@ TEST_F(TclSandboxTest, RunawayScriptsAreStopped) {
     }
 }
 
+// The stop refuses commands through Jim's trace hook until the script returns: a trace of the
+// page's own is left as it was, and runs for the next frame's scripts.
+TEST_F(TclSandboxTest, APagesTraceOutlivesAStop) {
+    const std::string script = "proc tr {args} {incr ::traced}; xtrace tr; while 1 {}";
+    expectFailure(STOPPED, script);
+    EXPECT_FALSE(runAs("box", script));
+    ui().update(0.0);
+    ASSERT_TRUE(runAs("box", "set ::traced 0; set x 1; xtrace {}"));
+    EXPECT_EQ(variable("traced"), "2");
+}
+
 // A loop whose body runs no command sees the stop itself, on its next turn: here the budget is
 // spent (and the mask cleared, as a catch would) before the loop's first turn.
 TEST_F(TclSandboxTest, ALoopWithAnEmptyBodyStopsAtItsNextTurn) {

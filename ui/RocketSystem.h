@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <memory>
 #include <utility>
 
 #include "core/containers/Array.h"
@@ -15,7 +16,6 @@
 #include "ui/RocketMatrixParameterUpdater.h"
 #include "ui/RocketRenderInterface.h"
 #include "ui/RocketSystemInterface.h"
-#include "ui/tcl/TclSandbox.h"
 
 struct Jim_Interp;
 struct Jim_Obj;
@@ -29,6 +29,8 @@ class ElementDocument;
 }  // namespace Rocket
 
 namespace orvo {
+
+class TclSandbox;
 
 // The user interface: one UI library context ("default") with the RML documents loaded into
 // it, one Tcl interpreter whose global variables are the UI variables, the timers that document
@@ -106,6 +108,9 @@ public:
     bool executeTclString(const ZqString& script, const ZqString& sourceName);
     void processEvent(Rocket::Core::Element* element, const ZqString& eventType,
                       const ZqString& value);
+    // processEvent; true when the script it ran was stopped.
+    bool processStoppable(Rocket::Core::Element* element, const ZqString& eventType,
+                          const ZqString& value);
     void registerPageEventHandler(const ZqString& documentPath,
                                   const boost::shared_ptr<EventHandler>& handler);
     void registerGlobalEventHandler(const ZqString& name,
@@ -118,6 +123,15 @@ public:
     void updateTimedElements(double delta);
     // The repeat timer of element and command goes, with a log line: its script was stopped.
     void removeStoppedRepeat(Rocket::Core::Element* element, const ZqString& command);
+    // The line of a script that is not run again because it was stopped; what names its holder.
+    void logRemovedScript(const ZqString& what, const ZqString& command) const;
+    // Timers a page may have pending at once (delay, repeat and flash together): each firing is
+    // a script of its own, and a page that starts two for each one that fires would otherwise
+    // fill every frame.
+    static constexpr std::size_t MAX_PENDING_TIMERS = 1000;
+    std::size_t pendingTimers() const {
+        return delayTimers.size() + repeatTimers.size() + flashTimers.size() + firingDelays;
+    }
 
     // After a loss of the graphics context.
     void releaseTextures();
@@ -130,7 +144,7 @@ public:
     void loadShader();
 
     // What the Tcl commands reach.
-    TclSandbox& getSandbox() { return sandbox; }
+    TclSandbox& getSandbox() { return *sandbox; }
     Jim_Interp* getInterpreter() const { return interpreter; }
     Rocket::Core::Context* getContext() const { return context; }
     Rocket::Core::Element* getEventElement() const { return eventElement.get(); }
@@ -195,10 +209,12 @@ private:
     List<TimerEntry> delayTimers;
     List<TimerEntry> repeatTimers;
     List<TimerEntry> flashTimers;
+    // Delays of the running update that fired and have not run yet: they are still pending.
+    std::size_t firingDelays = 0;
     // Each cached element keeps a reference of its own, so a removed one never dangles.
     HashedArray<ElementReference> elementCache;
     Jim_Interp* interpreter;
-    TclSandbox sandbox;
+    std::unique_ptr<TclSandbox> sandbox;
     ElementReference eventElement;
     // Registered with the shader cache once; a cache that holds it shares its ownership.
     boost::shared_ptr<RocketMatrixParameterUpdater> matrixUpdater;

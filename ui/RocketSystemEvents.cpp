@@ -5,6 +5,7 @@
 #include "ui/RocketLog.h"
 #include "ui/RocketStrings.h"
 #include "ui/RocketSystem.h"
+#include "ui/tcl/TclSandbox.h"
 
 namespace orvo {
 
@@ -50,22 +51,25 @@ bool RocketSystem::executeTclString(const ZqString& script, const ZqString& sour
     if (interpreter == nullptr) {
         return false;
     }
-    const bool outermost = sandbox.enterScript();
-    // A script that comes after its update spent the budget does not start.
-    const int result = sandbox.spent() ? JIM_SIGNAL
-                       : sourceName == "__empty__"
+    TclSandbox::Script guard(*sandbox);
+    // A script that comes after its frame spent the budget does not start; the stop that spent
+    // it has its line.
+    if (sandbox->spent()) {
+        return false;
+    }
+    const int result = sourceName == "__empty__"
                            ? Jim_Eval(interpreter, script.c_str())
                            : Jim_EvalSource(interpreter, sourceName.c_str(), 0, script.c_str());
-    const bool stopped = sandbox.leaveScript(result);
+    const bool stopped = guard.stopped(result);
     if (result == JIM_OK) {
         return true;
     }
     // A stopped script has one line, from the evaluation that started it all.
-    if (stopped && !outermost) {
+    if (stopped && !guard.isOutermost()) {
         return false;
     }
     const ZqString quoted = script.substr(0, QUOTED_SCRIPT_LENGTH);
-    const std::string stoppedText = sandbox.stoppedText();
+    const std::string stoppedText = sandbox->stoppedText();
     logRocketTclError({stopped ? stoppedText.c_str() : Jim_String(Jim_GetResult(interpreter)),
                        " (root document =  ", rootDocument.c_str(), ")., command begins with '",
                        quoted.c_str()});
@@ -87,6 +91,13 @@ void RocketSystem::processEvent(Rocket::Core::Element* element, const ZqString& 
         return;
     }
     executeTclString(value, eventType);
+}
+
+bool RocketSystem::processStoppable(Rocket::Core::Element* element, const ZqString& eventType,
+                                    const ZqString& value) {
+    const unsigned stops = sandbox->stops();
+    processEvent(element, eventType, value);
+    return sandbox->stops() != stops;
 }
 
 void RocketSystem::dispatchCall(const ZqString& value) {
@@ -178,8 +189,10 @@ void RocketSystem::updateTimedElements(double delta) {
     timerClock += delta;
     const double now = timerClock;
     List<TimerEntry> fired;
+    const std::size_t delays = delayTimers.size();
     collectFired(delayTimers, fired, false,
                  [now](TimerEntry& entry) { return entry.timer.update(now) > 0; });
+    firingDelays = delays - delayTimers.size();
     // A repeat without a running timer (time 0) runs on every update, a running one at most once
     // per update however many periods passed.
     collectFired(repeatTimers, fired, true, [now](TimerEntry& entry) {
@@ -194,22 +207,22 @@ void RocketSystem::updateTimedElements(double delta) {
     }
     List<TimerEntry> deferred;
     for (TimerEntry& entry : fired) {
+        firingDelays -= entry.name == "delay" ? 1 : 0;
         // An earlier command of this update may have closed the timer's document.
         if (entry.document != nullptr && !isCurrent(entry.document)) {
             continue;
         }
         // Once the update's budget is spent, a delay waits for the next update and a repeat for
         // its next period.
-        if (sandbox.spent()) {
+        if (sandbox->spent()) {
             if (entry.name == "delay") {
                 entry.timer.start(now - 2.0 * entry.timer.getPeriod());
                 deferred.pushBack(entry);
             }
             continue;
         }
-        const unsigned stops = sandbox.stops();
-        processEvent(entry.element.get(), entry.name, entry.command);
-        if (sandbox.stops() != stops && entry.name == "repeat") {
+        if (processStoppable(entry.element.get(), entry.name, entry.command) &&
+            entry.name == "repeat") {
             removeStoppedRepeat(entry.element.get(), entry.command);
         }
     }
@@ -225,12 +238,16 @@ void RocketSystem::removeStoppedRepeat(Rocket::Core::Element* element, const ZqS
     for (auto it = repeatTimers.begin(); it != repeatTimers.end(); ++it) {
         if (it->element == element && it->command == command) {
             repeatTimers.remove(it);
-            const ZqString quoted = command.substr(0, QUOTED_SCRIPT_LENGTH);
-            logRocketTclError({"repeat timer removed: its script was stopped (root document =  ",
-                               rootDocument.c_str(), ")., command begins with '", quoted.c_str()});
+            logRemovedScript("repeat timer", command);
             return;
         }
     }
+}
+
+void RocketSystem::logRemovedScript(const ZqString& what, const ZqString& command) const {
+    const ZqString quoted = command.substr(0, QUOTED_SCRIPT_LENGTH);
+    logRocketTclError({what.c_str(), " removed: its script was stopped (root document =  ",
+                       rootDocument.c_str(), ")., command begins with '", quoted.c_str()});
 }
 
 }  // namespace orvo

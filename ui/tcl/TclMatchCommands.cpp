@@ -55,7 +55,9 @@ int stringRepeat(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
                                                     {{3, Jim_NewIntObj(interp, count)}});
 }
 
-int stringCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+}  // namespace
+
+int tclString(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     // Jim's table, so that abbreviations resolve as in Jim.
     static const char* const OPTIONS[] = {
         "bytelength", "length",  "compare", "match",   "equal",  "is",
@@ -75,6 +77,8 @@ int stringCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     return TclSandbox::running(interp).callOriginal(interp, argc, argv);
 }
+
+namespace {
 
 // The element that the indices lead to in list, as Jim's lsearch -index finds it; null with the
 // error as the result.
@@ -103,9 +107,11 @@ Jim_Obj* indexed(Jim_Interp* interp, Jim_Obj* list, Jim_Obj* indexList) {
     return list;
 }
 
+}  // namespace
+
 // lsearch -glob; the other modes are Jim's own.
-int lsearchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    const TclSandbox::Wrapped& command = TclSandbox::running(interp);
+int tclLsearch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+    const TclSandbox::Installed& command = TclSandbox::running(interp);
     static const char* const OPTIONS[] = {"-bool",    "-not",    "-nocase", "-exact",
                                           "-glob",    "-regexp", "-all",    "-inline",
                                           "-command", "-stride", "-index",  nullptr};
@@ -231,8 +237,8 @@ int lsearchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
 }
 
 // switch -glob; the other modes are Jim's own.
-int switchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    const TclSandbox::Wrapped& command = TclSandbox::running(interp);
+int tclSwitch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+    const TclSandbox::Installed& command = TclSandbox::running(interp);
     // Jim tells the options apart by their first two characters.
     bool glob = false;
     int word = 1;
@@ -291,14 +297,6 @@ int switchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     Jim_SetEmptyResult(interp);
     return body != nullptr ? Jim_EvalObj(interp, body) : JIM_OK;
-}
-
-}  // namespace
-
-void registerTclMatchCommands(Jim_Interp* interp, TclSandbox& sandbox) {
-    sandbox.wrap(interp, "string", stringCommand);
-    sandbox.wrap(interp, "lsearch", lsearchCommand);
-    sandbox.wrap(interp, "switch", switchCommand);
 }
 
 }  // namespace orvo

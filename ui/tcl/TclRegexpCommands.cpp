@@ -160,7 +160,9 @@ const TclRegexp* prepare(Jim_Interp* interp, int argc, Jim_Obj* const* argv, con
     return compiled(interp, argv[options.pattern], options.flags, argv[0]);
 }
 
-int regexpCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+}  // namespace
+
+int tclRegexp(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     static const char* const TABLE[] = {"-indices", "-nocase", "-line", "-all",
                                         "-inline",  "-start",  "--",    nullptr};
     static const int MEANING[] = {INDICES, NOCASE_OPTION, LINE, ALL, INLINE, START, END};
@@ -259,6 +261,8 @@ int regexpCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     return JIM_OK;
 }
 
+namespace {
+
 // subSpec with & and \0 to \9 standing for the match and its groups.
 void substitute(Jim_Interp* interp, Jim_Obj* result, const char* replace, int length,
                 const char* matched, const std::vector<TclRegexp::Span>& spans) {
@@ -288,7 +292,9 @@ void substitute(Jim_Interp* interp, Jim_Obj* result, const char* replace, int le
     }
 }
 
-int regsubCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+}  // namespace
+
+int tclRegsub(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     static const char* const TABLE[] = {"-nocase", "-line", "-all", "-start", "--", nullptr};
     static const int MEANING[] = {NOCASE_OPTION, LINE, ALL, START, END};
     static const Syntax SYNTAX = {TABLE, MEANING, "?-switch ...? exp string subSpec ?varName?", 3,
@@ -374,13 +380,6 @@ int regsubCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     Jim_SetResult(interp, result);
     return JIM_OK;
-}
-
-}  // namespace
-
-void registerTclRegexpCommands(Jim_Interp* interp) {
-    Jim_CreateCommand(interp, "regexp", regexpCommand, nullptr, nullptr);
-    Jim_CreateCommand(interp, "regsub", regsubCommand, nullptr, nullptr);
 }
 
 }  // namespace orvo

@@ -1,10 +1,10 @@
 #include <Rocket/Core.h>
-#include <jim.h>
 
 #include "core/hash/HashString.h"
 #include "ui/RocketLog.h"
 #include "ui/RocketStrings.h"
 #include "ui/RocketSystem.h"
+#include "ui/tcl/TclJim.h"
 #include "ui/tcl/TclSandbox.h"
 
 namespace orvo {
@@ -57,9 +57,16 @@ bool RocketSystem::executeTclString(const ZqString& script, const ZqString& sour
     if (sandbox->spent()) {
         return false;
     }
-    const int result = sourceName == "__empty__"
-                           ? Jim_Eval(interpreter, script.c_str())
-                           : Jim_EvalSource(interpreter, sourceName.c_str(), 0, script.c_str());
+    int result = sourceName == "__empty__"
+                     ? Jim_Eval(interpreter, script.c_str())
+                     : Jim_EvalSource(interpreter, sourceName.c_str(), 0, script.c_str());
+    // A return at the script's top level ends it as it ends a sourced file: with the code it
+    // asks for (ok unless -code says otherwise), not as a failure.
+    if (result == JIM_RETURN && --interpreter->returnLevel <= 0) {
+        result = interpreter->returnCode;
+        interpreter->returnCode = JIM_OK;
+        interpreter->returnLevel = 0;
+    }
     const bool stopped = guard.stopped(result);
     if (result == JIM_OK) {
         return true;

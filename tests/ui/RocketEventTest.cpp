@@ -118,6 +118,33 @@ TEST_F(RocketEventTest, ScriptErrorsAreLoggedWithTheirStart) {
     EXPECT_TRUE(ui().executeTclString("set short 1", "__empty__"));
 }
 
+// A return at a script's top level ends it as it ends a sourced file in plain Jim.
+TEST_F(RocketEventTest, ATopLevelReturnEndsTheScriptWithTheCodeItAsksFor) {
+    const struct {
+        const char* script;
+        bool succeeds;
+        const char* line;
+    } rows[] = {
+        {"return", true, nullptr},
+        {"if {1} return; call never", true, nullptr},
+        {"return -level 1 done", true, nullptr},
+        {"return -code error boom",
+         false,
+         "RocketTcl error: boom (root document =  scripts/page.rml)., command begins with "
+         "'return -code er"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.script);
+        if (row.line != nullptr) trellin_test::expectLog(row.line);
+        EXPECT_EQ(runAs("box", row.script), row.succeeds);
+        EXPECT_TRUE(events.empty());
+        // The interpreter is left as a plain return leaves it: the next script runs as usual.
+        EXPECT_TRUE(runAs("box", "call after"));
+        EXPECT_EQ(events, std::vector<std::string>{"global:call:after"});
+        events.clear();
+    }
+}
+
 TEST_F(RocketEventTest, DelayRunsOnceWhenDue) {
     ASSERT_TRUE(runAs("box", "delay 0.5 {call late [get_attribute this id]}"));
     ui().update(0.3);

@@ -20,10 +20,10 @@ public:
 
     struct SourceStatus {
         boost::shared_ptr<Source> source;
-        uint32_t stamp;     // play stamp of the last hand-out; 0 = not handed out since freed
-        int32_t priority;   // of the sound that last took it
-        Sound* owner;       // not owned
-        SourcePool* pool;   // the pool that added the entry
+        uint32_t stamp;    // play stamp of the last hand-out; 0 = not handed out since freed
+        int32_t priority;  // of the sound that last took it
+        Sound* owner;      // not owned
+        SourcePool* pool;  // the pool that added the entry
     };
 
     // Creates count sources through the audio system.

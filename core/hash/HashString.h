@@ -30,7 +30,8 @@ inline constexpr Crc32Table CRC32_TABLE = makeCrc32Table();
 class HashString {
 public:
     constexpr HashString() : hash_(0) {}
-    constexpr HashString(const char* text) : hash_(calculateHash(text)) {}  // NOLINT: implicit by design
+    // Implicit by design: a text stands wherever its name id does.
+    constexpr HashString(const char* text) : hash_(calculateHash(text)) {}     // NOLINT
     constexpr HashString(const wchar_t* text) : hash_(calculateHash(text)) {}  // NOLINT
 
     // A name id known only by its value (read from stored data).

@@ -171,9 +171,9 @@ bool SaveDataUtilityModulePlaybook::lockRecord() {
     if (file < 0) {
         if (error == EWOULDBLOCK) {
             recordLeftAlone_ = true;
-            logErrorLine("File Error: ",
-                         "another game is running in this folder and keeps its record: ",
-                         LOCK_PATH);
+            logErrorLine(
+                "File Error: ", "another game is running in this folder and keeps its record: ",
+                LOCK_PATH);
             return false;
         }
         logFileProblem("the save record cannot be locked, a second game here goes unnoticed: ",
@@ -199,8 +199,8 @@ void SaveDataUtilityModulePlaybook::leaveRecordAlone(int error) {
         return;
     }
     recordLeftAlone_ = true;
-    logFileProblem("the save record cannot be read and is left as it is this session: ",
-                   SAVE_PATH, error);
+    logFileProblem("the save record cannot be read and is left as it is this session: ", SAVE_PATH,
+                   error);
 }
 
 void SaveDataUtilityModulePlaybook::saveFailed(const char* path, int error) {

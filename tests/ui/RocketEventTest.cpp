@@ -128,8 +128,7 @@ TEST_F(RocketEventTest, ATopLevelReturnEndsTheScriptWithTheCodeItAsksFor) {
         {"return", true, nullptr},
         {"if {1} return; call never", true, nullptr},
         {"return -level 1 done", true, nullptr},
-        {"return -code error boom",
-         false,
+        {"return -code error boom", false,
          "RocketTcl error: boom (root document =  scripts/page.rml)., command begins with "
          "'return -code er"},
     };

@@ -13,8 +13,7 @@ namespace Core {
 
 bool ElementStyle::SetProperty(const String& name, const String& value) {
     PropertyMap parsed;
-    if (!PropertyRegistry::Instance().ParsePropertyDeclaration(parsed, name, value))
-        return false;
+    if (!PropertyRegistry::Instance().ParsePropertyDeclaration(parsed, name, value)) return false;
     bool changed = false;
     for (auto& entry : parsed) {
         auto found = local.find(entry.first);
@@ -147,8 +146,7 @@ void ElementStyle::Compute() {
         int index = property->Get<int>();
         if (property->unit != Property::KEYWORD || property->definition == nullptr ||
             property->definition->GetKeyword(index).empty())
-            index =
-                PropertyRegistry::Instance().GetProperty(name)->GetDefaultValue().Get<int>();
+            index = PropertyRegistry::Instance().GetProperty(name)->GetDefaultValue().Get<int>();
         return index;
     };
     // Inherited properties not given here take the parent's computed value.

@@ -20,7 +20,7 @@ const PropertyRegistry& PropertyRegistry::Instance() {
 }
 
 void PropertyRegistry::Add(const String& name, bool inherited, int units,
-                                const StringList& keywords, const String& default_text) {
+                           const StringList& keywords, const String& default_text) {
     // Built in place: the default value points back at its definition.
     properties.emplace(std::piecewise_construct, std::forward_as_tuple(name),
                        std::forward_as_tuple(name, inherited, units, keywords, default_text));
@@ -102,7 +102,7 @@ StringList PropertyRegistry::SplitValues(const String& value) {
 }
 
 bool PropertyRegistry::ParsePropertyDeclaration(PropertyMap& out, const String& raw_name,
-                                                     const String& value) const {
+                                                const String& value) const {
     String name = raw_name.ToLower();
     if (const PropertyDefinition* definition = GetProperty(name)) {
         Property property;

@@ -137,8 +137,8 @@ TEST_F(ConsoleEnds, ColoursOnlyOnATerminalWithoutNoColor) {
     for (const auto& c : cases) {
         setNoColor(c.noColor);
         EXPECT_EQ(LoggerOutputCout::coloursWanted(c.descriptor), c.colours)
-            << (c.descriptor == side ? "terminal" : "pipe") << " NO_COLOR="
-            << (c.noColor != nullptr ? c.noColor : "(unset)");
+            << (c.descriptor == side ? "terminal" : "pipe")
+            << " NO_COLOR=" << (c.noColor != nullptr ? c.noColor : "(unset)");
     }
 }
 

@@ -1,6 +1,6 @@
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <boost/make_shared.hpp>
 
 #include <cmath>
 #include <filesystem>

@@ -95,8 +95,10 @@ TEST(WorldDriverTest, ARecordInTheFolderIsNeitherReadNorWritten) {
     trellin_test::TempDirectory empty;
     trellin_test::TempDirectory played;
     // Best score 812, last score 5, distance 1000, best distance 1000, spare word 7.
+    // clang-format off
     const trellin::Bytes record = {0x2C, 3, 0, 0, 5, 0, 0, 0, 0xE8, 3, 0, 0,
                                    0xE8, 3, 0, 0, 7, 0, 0, 0};
+    // clang-format on
     played.write("data/save_data", record);
     const DriverRun fresh = runDriver(arguments, empty.path());
     const DriverRun again = runDriver(arguments, played.path());

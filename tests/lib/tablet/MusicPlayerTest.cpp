@@ -193,9 +193,8 @@ TEST_F(MusicPlayerTest, AttachRefusesWhatCannotBePlayed) {
     const std::string pipe = cwd + "/pipe-" + std::to_string(getpid()) + ".mp3";
     ASSERT_TRUE(trellin_test::PipeWait::make(pipe));
     int attached = 0;
-    EXPECT_TRUE(trellin_test::PipeWait::returnsWithin(pipe, [&] {
-        attached = mmr_input_attach(context_, fileUrl(pipe).c_str(), "autolist");
-    }));
+    EXPECT_TRUE(trellin_test::PipeWait::returnsWithin(
+        pipe, [&] { attached = mmr_input_attach(context_, fileUrl(pipe).c_str(), "autolist"); }));
     EXPECT_EQ(attached, -1);
     EXPECT_EQ(status().state, TABLET_PLAYER_IDLE);
     unlink(pipe.c_str());

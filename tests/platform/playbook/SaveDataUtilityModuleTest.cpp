@@ -153,6 +153,7 @@ void makeOutside(const std::string& folder) {
     [[maybe_unused]] const int owned = chown(outside.c_str(), owner.st_uid, owner.st_gid);
 }
 
+// clang-format off
 const RecordCase RECORD_CASES[] = {
     {"no record", removeRecord, false, RLIM_INFINITY, NEW, {}},
     {"a record nobody may read, another user's",
@@ -231,6 +232,7 @@ const RecordCase RECORD_CASES[] = {
     {"a flush that fails", [](const std::string&) {}, false, RLIM_INFINITY, OLD,
      {"data/save_data.tmp (Input/output error)"}, Fault::FSYNC_FAILS},
 };
+// clang-format on
 
 // The exit status of the child: 0 when it held the lock, 1 when not, 77 when it could not
 // become an ordinary user.

@@ -13,27 +13,59 @@ namespace orvo {
 
 namespace {
 
-GlobPattern globOf(Jim_Obj* pattern, bool nocase) {
-    int length = 0;
-    const char* text = Jim_GetString(pattern, &length);
-    return GlobPattern(text, length, nocase);
+void freeGlob(Jim_Interp*, Jim_Obj* object) {
+    delete static_cast<GlobPattern*>(object->internalRep.ptrIntValue.ptr);
 }
 
-bool globMatches(const GlobPattern& pattern, Jim_Obj* object) {
+// A copy is a plain string again and compiles its own: the two must not share one.
+void copyGlob(Jim_Interp*, Jim_Obj*, Jim_Obj* copy) { copy->typePtr = nullptr; }
+
+Jim_ObjType GLOB_TYPE = {"page-glob", freeGlob, copyGlob, nullptr, JIM_TYPE_NONE};
+
+// The pattern compiled, kept in the object as Jim keeps a compiled regular expression.
+const GlobPattern& globOf(Jim_Interp* interp, Jim_Obj* pattern, bool nocase) {
+    if (pattern->typePtr == &GLOB_TYPE && pattern->internalRep.ptrIntValue.int1 == nocase) {
+        return *static_cast<const GlobPattern*>(pattern->internalRep.ptrIntValue.ptr);
+    }
+    int length = 0;
+    const char* text = Jim_GetString(pattern, &length);
+    GlobPattern* glob = new GlobPattern(text, length, nocase);
+    Jim_FreeIntRep(interp, pattern);
+    pattern->typePtr = &GLOB_TYPE;
+    pattern->internalRep.ptrIntValue.ptr = glob;
+    pattern->internalRep.ptrIntValue.int1 = nocase;
+    return *glob;
+}
+
+// Whether object matches; false with the budget spent when a long search was cut short.
+bool globMatches(const GlobPattern& pattern, Jim_Obj* object, TclBudget& budget) {
     int length = 0;
     const char* text = Jim_GetString(object, &length);
-    return pattern.matches(text, length);
+    return pattern.matches(text, length, &budget);
+}
+
+// word is an abbreviation of name that Jim's lookup takes for it: at least shortest characters.
+bool abbreviates(Jim_Obj* word, const char* name, int shortest) {
+    int length = 0;
+    const char* text = Jim_GetString(word, &length);
+    return length >= shortest && static_cast<std::size_t>(length) <= std::strlen(name) &&
+           std::memcmp(text, name, static_cast<std::size_t>(length)) == 0;
 }
 
 int stringMatch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    static const char* const NOCASE[] = {"-nocase", nullptr};
-    int option = 0;
+    const TclSandbox::Wrapped& command = TclSandbox::running(interp);
+    // Jim takes any abbreviation of -nocase but "-", the empty word too.
     const bool nocase = argc == 5;
-    if (nocase &&
-        Jim_GetEnum(interp, argv[2], NOCASE, &option, nullptr, JIM_ENUM_ABBREV) != JIM_OK) {
-        return TclSandbox::running(interp).callOriginal(interp, argc, argv);
+    if (nocase && (!abbreviates(argv[2], "-nocase", 0) || Jim_Length(argv[2]) == 1)) {
+        return command.callOriginal(interp, argc, argv);
     }
-    Jim_SetResultBool(interp, globMatches(globOf(argv[argc - 2], nocase), argv[argc - 1]));
+    TclBudget& budget = command.sandbox->budget();
+    const GlobPattern& pattern = globOf(interp, argv[argc - 2], nocase);
+    const bool match = globMatches(pattern, argv[argc - 1], budget);
+    if (!match && budget.spent()) {
+        return budget.stop();
+    }
+    Jim_SetResultBool(interp, match);
     return JIM_OK;
 }
 
@@ -56,22 +88,13 @@ int stringRepeat(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
 }
 
 int stringCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    // Jim's table, so that abbreviations resolve as in Jim.
-    static const char* const OPTIONS[] = {
-        "bytelength", "length",  "compare", "match",   "equal",  "is",
-        "byterange",  "range",   "replace", "map",     "repeat", "reverse",
-        "index",      "first",   "last",    "cat",     "trim",   "trimleft",
-        "trimright",  "tolower", "toupper", "totitle", nullptr};
-    enum { MATCH = 3, REPEAT = 10 };
-    int option = 0;
-    if (argc >= 2 &&
-        Jim_GetEnum(interp, argv[1], OPTIONS, &option, nullptr, JIM_ENUM_ABBREV) == JIM_OK) {
-        if (option == MATCH && (argc == 4 || argc == 5)) {
-            return stringMatch(interp, argc, argv);
-        }
-        if (option == REPEAT && argc == 4) {
-            return stringRepeat(interp, argc, argv);
-        }
+    // The subcommand is told by its text, as Jim resolves abbreviations ("mat", "repe" and up),
+    // without a lookup of our own: Jim keeps the index of its own lookup on the word.
+    if (argc >= 2 && abbreviates(argv[1], "match", 3) && (argc == 4 || argc == 5)) {
+        return stringMatch(interp, argc, argv);
+    }
+    if (argc == 4 && abbreviates(argv[1], "repeat", 4)) {
+        return stringRepeat(interp, argc, argv);
     }
     return TclSandbox::running(interp).callOriginal(interp, argc, argv);
 }
@@ -165,7 +188,12 @@ int lsearchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         Jim_SetResultString(interp, "list size must be a multiple of the stride length", -1);
         return JIM_ERR;
     }
-    const GlobPattern pattern = globOf(argv[i + 1], nocase);
+    // Compiled here, not kept in the word: the word may be the list or one of its elements,
+    // whose list form the search needs.
+    int patternLength = 0;
+    const char* const patternText = Jim_GetString(argv[i + 1], &patternLength);
+    const GlobPattern pattern(patternText, patternLength, nocase);
+    TclBudget& budget = command.sandbox->budget();
     Jim_Obj* const found = all ? Jim_NewListObj(interp, nullptr, 0) : nullptr;
     const int width = static_cast<int>(stride);
     for (int at = 0; at < length; at += width) {
@@ -192,7 +220,14 @@ int lsearchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
             Jim_IncrRefCount(stretch);
             element = Jim_ListGetIndex(interp, list, at);
         }
-        const bool match = globMatches(pattern, element);
+        const bool match = globMatches(pattern, element, budget);
+        if (!match && budget.spent()) {
+            Jim_DecrRefCount(interp, stretch);
+            if (found != nullptr) {
+                Jim_FreeNewObj(interp, found);
+            }
+            return budget.stop();
+        }
         if ((!boolean && match == !negate) || (boolean && (match || all))) {
             Jim_Obj* result = nullptr;
             if (boolean) {
@@ -274,8 +309,11 @@ int switchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     for (; body == nullptr && i < count; i += 2) {
         // "default" is a pattern like any other, except in last place.
         if (!Jim_CompareStringImmediate(interp, cases[i], "default") || i < count - 2) {
-            if (globMatches(globOf(cases[i], false), subject)) {
+            TclBudget& budget = command.sandbox->budget();
+            if (globMatches(globOf(interp, cases[i], false), subject, budget)) {
                 body = cases[i + 1];
+            } else if (budget.spent()) {
+                return budget.stop();
             }
         } else {
             body = cases[i + 1];

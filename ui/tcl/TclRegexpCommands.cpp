@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/tcl/TclBudget.h"
 #include "ui/tcl/TclRegexp.h"
 
 namespace orvo {
@@ -61,6 +62,18 @@ const TclRegexp* compiled(Jim_Interp* interp, Jim_Obj* pattern, int flags, Jim_O
 int usage(Jim_Interp* interp, Jim_Obj* const* argv, const char* text) {
     Jim_WrongNumArgs(interp, 1, argv, text);
     return JIM_ERR;
+}
+
+// A call matches again and again (-all) only while the budget lasts: each match has its own
+// match limit.
+bool spent(Jim_Interp* interp) { return static_cast<TclBudget*>(Jim_CmdPrivData(interp))->spent(); }
+
+int stop(Jim_Interp* interp) { return static_cast<TclBudget*>(Jim_CmdPrivData(interp))->stop(); }
+
+// Where Jim's matcher stops reading from text on: at the next NUL (or the end).
+const char* nextNul(const char* text, const char* end) {
+    const void* nul = std::memchr(text, '\0', static_cast<std::size_t>(end - text));
+    return nul != nullptr ? static_cast<const char*>(nul) : end;
 }
 
 int matchingFailed(Jim_Interp* interp, const std::string& failure) {
@@ -173,7 +186,6 @@ int regexpCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     const int first = options.pattern;
     const char* const pattern = options.patternText;
-    const int length = options.sourceLength;
     const char* source = options.source;
     int wanted = argc - first - 2;
     if (options.inlined) {
@@ -187,17 +199,18 @@ int regexpCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     int offset = options.start;
     bool notAtStart = false;
     if (offset != 0) {
-        offset += offset < 0 ? length + 1 : 0;
-        source += offset > length ? length : offset > 0 ? offset : 0;
+        offset += offset < 0 ? options.sourceLength + 1 : 0;
+        source += offset > options.sourceLength ? options.sourceLength : offset > 0 ? offset : 0;
         notAtStart = true;
     }
+    int length = static_cast<int>(nextNul(source, options.source + options.sourceLength) - source);
     Jim_Obj* const list = options.inlined ? Jim_NewListObj(interp, nullptr, 0) : nullptr;
     int matches = 0;
     int code = JIM_OK;
     std::vector<TclRegexp::Span> spans;
     std::string failure;
     for (;;) {
-        const int found = regexp->match(source, notAtStart, wanted + 1, spans, failure);
+        const int found = regexp->match(source, length, notAtStart, wanted + 1, spans, failure);
         if (found < 0) {
             code = matchingFailed(interp, failure);
             break;
@@ -234,13 +247,18 @@ int regexpCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
             }
         }
         // An anchored pattern (without -line) matches once.
-        if (!options.all || (pattern[0] == '^' && !(options.flags & NEWLINE)) || *source == '\0') {
+        if (!options.all || (pattern[0] == '^' && !(options.flags & NEWLINE)) || length == 0) {
             break;
         }
         const int step = spans[0].end > 0 ? spans[0].end : 1;
         offset += step;
         source += step;
-        if (*source == '\0') {
+        length -= step;
+        if (length == 0) {
+            break;
+        }
+        if (spent(interp)) {
+            code = stop(interp);
             break;
         }
         notAtStart = true;
@@ -313,6 +331,8 @@ int regsubCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     Jim_AppendString(interp, result, source, offset);
     int left = length - offset;
     const char* p = source + offset;
+    const char* const end = source + length;
+    const char* runEnd = nextNul(p, end);
     bool notAtStart = false;
     int matches = 0;
     // Where the last match was empty at the start of the rest of the text.
@@ -320,7 +340,11 @@ int regsubCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     std::vector<TclRegexp::Span> spans;
     std::string failure;
     for (bool again = true; again;) {
-        const int found = regexp->match(p, notAtStart, SUBSTITUTED_GROUPS, spans, failure);
+        if (p > runEnd) {
+            runEnd = nextNul(p, end);
+        }
+        const int found = regexp->match(p, static_cast<int>(runEnd - p), notAtStart,
+                                        SUBSTITUTED_GROUPS, spans, failure);
         if (found < 0) {
             Jim_FreeNewObj(interp, result);
             return matchingFailed(interp, failure);
@@ -359,9 +383,13 @@ int regsubCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         }
         notAtStart = end == start;
         again = left > 0;
+        if (again && spent(interp)) {
+            Jim_FreeNewObj(interp, result);
+            return stop(interp);
+        }
     }
     // As Jim: the rest up to its first NUL.
-    Jim_AppendString(interp, result, p, -1);
+    Jim_AppendString(interp, result, p, static_cast<int>(nextNul(p, end) - p));
     if (argc - first == 4) {
         Jim_IncrRefCount(result);
         const int code = Jim_SetVariable(interp, argv[first + 3], result);
@@ -378,9 +406,9 @@ int regsubCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
 
 }  // namespace
 
-void registerTclRegexpCommands(Jim_Interp* interp) {
-    Jim_CreateCommand(interp, "regexp", regexpCommand, nullptr, nullptr);
-    Jim_CreateCommand(interp, "regsub", regsubCommand, nullptr, nullptr);
+void registerTclRegexpCommands(Jim_Interp* interp, TclBudget& budget) {
+    Jim_CreateCommand(interp, "regexp", regexpCommand, &budget, nullptr);
+    Jim_CreateCommand(interp, "regsub", regsubCommand, &budget, nullptr);
 }
 
 }  // namespace orvo

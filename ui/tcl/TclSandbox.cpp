@@ -99,7 +99,7 @@ void TclSandbox::install(Jim_Interp* interp) {
     wrap(interp, "try", catchingCommand);
     registerTclSizeCommands(interp, *this);
     registerTclMatchCommands(interp, *this);
-    registerTclRegexpCommands(interp);
+    registerTclRegexpCommands(interp, budget_);
 }
 
 bool TclSandbox::enterScript() {

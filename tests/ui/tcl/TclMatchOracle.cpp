@@ -1,0 +1,242 @@
+#include "tests/ui/tcl/TclMatchOracle.h"
+
+#include <jim.h>
+
+#include <chrono>
+
+extern "C" {
+int Jim_arrayInit(Jim_Interp* interp);
+int Jim_namespaceInit(Jim_Interp* interp);
+int Jim_packInit(Jim_Interp* interp);
+int Jim_packageInit(Jim_Interp* interp);
+int Jim_regexpInit(Jim_Interp* interp);
+}
+
+namespace orvo {
+
+namespace {
+
+Jim_Interp* makeInterpreter() {
+    Jim_Interp* interp = Jim_CreateInterp();
+    Jim_RegisterCoreCommands(interp);
+    Jim_packageInit(interp);
+    Jim_arrayInit(interp);
+    Jim_namespaceInit(interp);
+    Jim_packInit(interp);
+    Jim_regexpInit(interp);
+    return interp;
+}
+
+// One of the choices.
+const char* pick(const TclMatchOracle::Choose& choose, std::initializer_list<const char*> from) {
+    return from.begin()[choose(static_cast<unsigned>(from.size()))];
+}
+
+std::string text(const TclMatchOracle::Choose& choose, const char* alphabet, unsigned longest) {
+    const std::string letters(alphabet);
+    std::string made;
+    for (unsigned n = choose(longest + 1); n > 0; --n) {
+        made += letters[choose(static_cast<unsigned>(letters.size()))];
+    }
+    return made;
+}
+
+std::string globSet(const TclMatchOracle::Choose& choose) {
+    std::string set = "[";
+    for (unsigned n = choose(4); n > 0; --n) {
+        set += pick(choose, {"a", "b", "B", "-", "^", "\\", "]", "a-b", "b-a", "A-b", "z-a", "a-"});
+    }
+    // A set may run to the pattern's end.
+    return choose(8) == 0 ? set : set + "]";
+}
+
+std::string globPattern(const TclMatchOracle::Choose& choose) {
+    std::string pattern;
+    for (unsigned n = choose(9); n > 0; --n) {
+        switch (choose(7)) {
+            case 0:
+            case 1:
+                pattern += "*";
+                break;
+            case 2:
+                pattern += "?";
+                break;
+            case 3:
+                pattern += globSet(choose);
+                break;
+            case 4:
+                pattern += pick(choose, {"\\a", "\\*", "\\?", "\\[", "\\"});
+                break;
+            default:
+                pattern += pick(choose, {"a", "b", "A", "B", "ab", "ba", "aba", "-"});
+                break;
+        }
+    }
+    return pattern;
+}
+
+std::string regexpAtom(const TclMatchOracle::Choose& choose, int depth);
+
+std::string regexpBranch(const TclMatchOracle::Choose& choose, int depth) {
+    std::string branch;
+    for (unsigned n = choose(4) + 1; n > 0; --n) {
+        branch += regexpAtom(choose, depth);
+        if (choose(3) == 0) {
+            branch += pick(choose, {"*", "+", "?", "*?", "+?", "??", "{2}", "{1,2}", "{0,}", "{,1}",
+                                    "{2,1}", "{100}", "{"});
+        }
+    }
+    return branch;
+}
+
+std::string regexpAtom(const TclMatchOracle::Choose& choose, int depth) {
+    switch (choose(depth < 2 ? 6 : 5)) {
+        case 0:
+            return pick(choose, {"a", "b", "A", "B", "ab", "x", "-", " "});
+        case 1:
+            return pick(choose, {".", "^", "$", "\\d", "\\w", "\\s", "\\W", "\\m", "\\M", "\\y",
+                                 "\\A", "\\Z", "\\a", "\\.", "\\(", "\\x41", "\\u0062", "\\1"});
+        case 2:
+            return pick(choose, {"[ab]", "[^a]", "[a-b]", "[b-a]", "[A-b]", "[]a]", "[^]a]",
+                                 "[[:alpha:]]", "[[:upper:]b]", "[[:digit:][:space:]]",
+                                 "[[:nothing:]]", "[a-]", "[\\d]", "[ab"});
+        case 3:
+            return pick(choose, {"a", "b", "B"});
+        case 4:
+            return pick(choose, {"(", ")", "|", "*", "a"});
+        default: {
+            std::string group = "(" + regexpBranch(choose, depth + 1);
+            if (choose(3) == 0) {
+                group += "|" + regexpBranch(choose, depth + 1);
+            }
+            return group + ")";
+        }
+    }
+}
+
+std::string regexpPattern(const TclMatchOracle::Choose& choose) {
+    std::string pattern = regexpBranch(choose, 0);
+    if (choose(4) == 0) {
+        pattern += "|" + regexpBranch(choose, 0);
+    }
+    return pattern;
+}
+
+const char* const TEXT_LETTERS = "aabbAB-x 1\n";
+
+}  // namespace
+
+TclMatchOracle::TclMatchOracle() : plain_(makeInterpreter()), page_(makeInterpreter()) {
+    sandbox_.install(page_);
+    // Only the results count here: no case comes near a stop.
+    sandbox_.setBudget(std::chrono::hours(1));
+    sandbox_.enterScript();
+}
+
+TclMatchOracle::~TclMatchOracle() {
+    sandbox_.leaveScript(JIM_OK);
+    Jim_FreeInterp(page_);
+    Jim_FreeInterp(plain_);
+}
+
+std::vector<std::string> TclMatchOracle::makeCommand(const Choose& choose) {
+    std::vector<std::string> words;
+    const unsigned command = choose(3);
+    if (command == 0) {
+        words = {"string", "match"};
+        if (choose(3) == 0) {
+            words.push_back(pick(choose, {"-nocase", "-no", "-nocase"}));
+        }
+        words.push_back(globPattern(choose));
+        // Mostly two letters, so that the parts between stars meet and overlap.
+        words.push_back(text(choose, pick(choose, {"ab", "ab", "aabbAB-*?[]\\"}), 10));
+        return words;
+    }
+    words = {command == 1 ? "regexp" : "regsub"};
+    for (unsigned n = choose(4); n > 0; --n) {
+        const char* option = command == 1 ? pick(choose, {"-nocase", "-all", "-inline", "-indices",
+                                                          "-line", "-start", "-all"})
+                                          : pick(choose, {"-nocase", "-all", "-line", "-start"});
+        words.push_back(option);
+        if (std::string(option) == "-start") {
+            words.push_back(std::to_string(static_cast<int>(choose(14)) - 2));
+        }
+    }
+    if (choose(8) == 0) {
+        words.push_back("--");
+    }
+    words.push_back(regexpPattern(choose));
+    words.push_back(text(choose, pick(choose, {"ab", TEXT_LETTERS}), 10));
+    if (command == 2) {
+        words.push_back(text(choose, "x&\\0\\1\\2\\&", 4));
+    }
+    return words;
+}
+
+std::string TclMatchOracle::evaluate(Jim_Interp* interp, const std::vector<std::string>& words) {
+    std::vector<Jim_Obj*> objects;
+    for (const std::string& word : words) {
+        objects.push_back(Jim_NewStringObj(interp, word.data(), static_cast<int>(word.size())));
+        Jim_IncrRefCount(objects.back());
+    }
+    const int code = Jim_EvalObjVector(interp, static_cast<int>(objects.size()), objects.data());
+    for (Jim_Obj* object : objects) {
+        Jim_DecrRefCount(interp, object);
+    }
+    return std::to_string(code) + " " + Jim_String(Jim_GetResult(interp));
+}
+
+bool TclMatchOracle::mayMatchEmpty(const std::string& pattern) {
+    // Without an assertion a pattern matches the empty string somewhere only if it matches the
+    // empty text.
+    if (pattern.find_first_of("^$\\") != std::string::npos) {
+        return true;
+    }
+    return evaluate(plain_, {"regexp", "--", pattern, ""}) != "0 0";
+}
+
+std::string TclMatchOracle::compare(const std::vector<std::string>& words) {
+    const std::string& command = words[0];
+    std::size_t pattern = 1;
+    bool all = false;
+    if (command == "string") {
+        pattern = words.size() - 2;
+        // Jim's matcher reads past an empty text for a leading ? or set.
+        if (words.back().empty() && !words[pattern].empty() &&
+            (words[pattern][0] == '?' || words[pattern][0] == '[')) {
+            return "";
+        }
+    } else {
+        while (pattern < words.size() && words[pattern][0] == '-' && words[pattern] != "--") {
+            all = all || words[pattern] == "-all";
+            pattern += words[pattern] == "-start" ? 2 : 1;
+        }
+        pattern += pattern < words.size() && words[pattern] == "--" ? 1 : 0;
+        if (pattern >= words.size()) {
+            return "";
+        }
+        // Jim takes a negative count and reads before the text.
+        if (words[pattern].find("{-") != std::string::npos) {
+            return "";
+        }
+        if (command == "regsub" && all && mayMatchEmpty(words[pattern])) {
+            return "";
+        }
+    }
+    const std::string page = evaluate(page_, words);
+    // A pattern that needs more steps than the match limit allows.
+    if (page.find("match limit") != std::string::npos) {
+        return "";
+    }
+    const std::string plain = evaluate(plain_, words);
+    if (page == plain) {
+        return "";
+    }
+    std::string shown;
+    for (const std::string& word : words) {
+        shown += "{" + word + "} ";
+    }
+    return shown + "\n  page:  " + page + "\n  plain: " + plain;
+}
+
+}  // namespace orvo

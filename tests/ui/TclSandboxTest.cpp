@@ -260,6 +260,8 @@ TEST_F(TclSandboxTest, GlobPatternsMatchWithoutBacktracking) {
 // Regular expressions mean what they mean in Jim, and one that would backtrack for minutes ends
 // with an error instead, however it is reached.
 TEST_F(TclSandboxTest, RegularExpressionsMatchUnderALimit) {
+    // The rows expect the match limit, never the budget, however slow the machine.
+    ui().getSandbox().setBudget(std::chrono::minutes(10));
     expectErrors(R"(error while matching pattern: match limit exceeded)", 4);
     expectErrors(R"(couldn't compile regular expression pattern: invalid repetition count\(s\))",
                  2);

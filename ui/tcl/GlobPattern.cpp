@@ -16,6 +16,8 @@ constexpr std::uint32_t ANY = 0;
 constexpr long BUDGET_STEPS = 1 << 16;
 // Element comparisons below which a search does without the bit-parallel masks.
 constexpr long SHORT_SEARCH = 4096;
+// The longest part searched with masks (of 256 words of 64 bits per character, 512 KiB).
+constexpr long MAX_MASKED = 256 * 64;
 
 }  // namespace
 
@@ -136,31 +138,78 @@ long GlobPattern::find(const Part& part, const unsigned char* text, long from, l
                                 : -1;
     }
     // Short searches compare directly; longer ones pay for the masks once.
-    if (size <= 64 && (to - from + 1) * size > SHORT_SEARCH) {
-        // Bit j of the state: the text read so far ends with the part's first j + 1 elements.
-        std::array<std::uint64_t, 256> masks{};
-        for (long j = 0; j < size; ++j) {
-            const std::bitset<256>& set = sets_[elements_[first + j].set];
-            for (unsigned c = 0; c < 256; ++c) {
-                masks[c] |= static_cast<std::uint64_t>(set.test(fold_[c])) << j;
+    if ((to - from + 1) * size <= SHORT_SEARCH || size > MAX_MASKED) {
+        long steps = 0;
+        for (long position = from; position <= to; ++position) {
+            if (matchesAt(first, last, text + position)) {
+                return position - part.anyHead;
             }
-        }
-        const std::uint64_t done = std::uint64_t(1) << (size - 1);
-        std::uint64_t state = 0;
-        for (long position = from; position < to + size; ++position) {
-            state = ((state << 1) | 1) & masks[text[position]];
-            if ((state & done) != 0) {
-                return position - size + 1 - part.anyHead;
+            steps += size;
+            if (steps > BUDGET_STEPS && budget != nullptr) {
+                steps = 0;
+                if (budget->spent()) {
+                    return -1;
+                }
             }
         }
         return -1;
     }
-    long steps = 0;
-    for (long position = from; position <= to; ++position) {
-        if (matchesAt(first, last, text + position)) {
-            return position - part.anyHead;
+    const long found = size <= 64 ? findShort(first, last, text, from, to)
+                                  : findLong(first, last, text, from, to, budget);
+    return found < 0 ? -1 : found - part.anyHead;
+}
+
+// Bit j of the state: the text read so far ends with the part's first j + 1 elements. The mask
+// of a character has bit j set when element j accepts it.
+long GlobPattern::findShort(std::uint32_t first, std::uint32_t last, const unsigned char* text,
+                            long from, long to) const {
+    const long size = last - first;
+    std::array<std::uint64_t, 256> masks{};
+    for (long j = 0; j < size; ++j) {
+        const std::bitset<256>& set = sets_[elements_[first + j].set];
+        for (unsigned c = 0; c < 256; ++c) {
+            masks[c] |= static_cast<std::uint64_t>(set.test(fold_[c])) << j;
         }
-        steps += size;
+    }
+    const std::uint64_t done = std::uint64_t(1) << (size - 1);
+    std::uint64_t state = 0;
+    for (long position = from; position < to + size; ++position) {
+        state = ((state << 1) | 1) & masks[text[position]];
+        if ((state & done) != 0) {
+            return position - size + 1;
+        }
+    }
+    return -1;
+}
+
+// The same over several words a state.
+long GlobPattern::findLong(std::uint32_t first, std::uint32_t last, const unsigned char* text,
+                           long from, long to, TclBudget* budget) const {
+    const long size = last - first;
+    const std::size_t words = static_cast<std::size_t>(size + 63) / 64;
+    std::vector<std::uint64_t> masks(256 * words);
+    for (long j = 0; j < size; ++j) {
+        const std::bitset<256>& set = sets_[elements_[first + j].set];
+        for (unsigned c = 0; c < 256; ++c) {
+            masks[c * words + static_cast<std::size_t>(j / 64)] |=
+                static_cast<std::uint64_t>(set.test(fold_[c])) << (j % 64);
+        }
+    }
+    const std::uint64_t done = std::uint64_t(1) << ((size - 1) % 64);
+    std::vector<std::uint64_t> state(words);
+    long steps = 0;
+    for (long position = from; position < to + size; ++position) {
+        const std::uint64_t* mask = &masks[text[position] * words];
+        std::uint64_t carry = 1;
+        for (std::size_t k = 0; k < words; ++k) {
+            const std::uint64_t next = state[k] >> 63;
+            state[k] = ((state[k] << 1) | carry) & mask[k];
+            carry = next;
+        }
+        if ((state[words - 1] & done) != 0) {
+            return position - size + 1;
+        }
+        steps += static_cast<long>(words);
         if (steps > BUDGET_STEPS && budget != nullptr) {
             steps = 0;
             if (budget->spent()) {

@@ -11,10 +11,10 @@ class TclBudget;
 
 // A Tcl glob pattern read as Jim reads it (*, ?, [set] with ranges either way round and no
 // negation, \ before a character), matched without backtracking: the parts between stars are
-// placed leftmost in turn. A part of up to 64 elements is found in one pass over the text (bit
-// parallel), a part of plain characters with memmem, any-character elements at a part's edges
-// cost nothing; only a longer part with sets or ? inside it costs the text's length times its
-// own, and that search asks the budget now and then. Case folding, when asked, is the C
+// placed leftmost in turn. A part is found in one pass over the text (bit parallel, a word of
+// state per 64 elements), a part of plain characters with memmem, and any-character elements at
+// a part's edges cost nothing. The longer searches, whose cost is the text's length times the
+// part's (over 64), ask the budget now and then. Case folding, when asked, is the C
 // library's toupper, as in Jim.
 class GlobPattern {
 public:
@@ -53,6 +53,12 @@ private:
     // spent).
     long find(const Part& part, const unsigned char* text, long from, long to,
               TclBudget* budget) const;
+    // The same for the elements [first, last) in one pass over the text (bit parallel), for
+    // up to 64 elements and for more.
+    long findShort(std::uint32_t first, std::uint32_t last, const unsigned char* text, long from,
+                   long to) const;
+    long findLong(std::uint32_t first, std::uint32_t last, const unsigned char* text, long from,
+                  long to, TclBudget* budget) const;
 
     bool nocase_;
     std::array<unsigned char, 256> fold_;

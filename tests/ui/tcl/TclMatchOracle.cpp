@@ -124,6 +124,42 @@ std::string regexpPattern(const TclMatchOracle::Choose& choose) {
 
 const char* const TEXT_LETTERS = "aabbAB-x 1\n";
 
+// string match with one long part between two stars on a long text, which holds the part (a
+// character changed at times) more often than chance would have it: the searches that do
+// without backtracking at length. Two stars keep plain Jim's backtracking short.
+std::vector<std::string> longGlob(const TclMatchOracle::Choose& choose) {
+    std::vector<std::string> words = {"string", "match"};
+    if (choose(3) == 0) {
+        words.push_back("-nocase");
+    }
+    std::string part;
+    std::string matching;
+    for (unsigned n = choose(100) + 1; n > 0; --n) {
+        switch (choose(5)) {
+            case 0:
+            case 1:
+                part += "?";
+                matching += "ab"[choose(2)];
+                break;
+            case 2:
+                part += pick(choose, {"[ab]", "[b-a]", "[a]", "[B]"});
+                matching += part[part.size() - 2];
+                break;
+            default:
+                matching += "abAB"[choose(4)];
+                part += matching.back();
+                break;
+        }
+    }
+    if (choose(2) == 0) {
+        matching[choose(static_cast<unsigned>(matching.size()))] = 'b';
+    }
+    words.push_back(pick(choose, {"", "a", "?"}) + std::string("*") + part + "*" +
+                    pick(choose, {"", "b", "?"}));
+    words.push_back(text(choose, "ab", 300) + matching + text(choose, "ab", 300));
+    return words;
+}
+
 }  // namespace
 
 TclMatchOracle::TclMatchOracle() : plain_(makeInterpreter()), page_(makeInterpreter()) {
@@ -141,7 +177,10 @@ TclMatchOracle::~TclMatchOracle() {
 
 std::vector<std::string> TclMatchOracle::makeCommand(const Choose& choose) {
     std::vector<std::string> words;
-    const unsigned command = choose(3);
+    const unsigned command = choose(4);
+    if (command == 3) {
+        return longGlob(choose);
+    }
     if (command == 0) {
         words = {"string", "match"};
         if (choose(3) == 0) {

@@ -258,6 +258,14 @@ std::string TclMatchOracle::compare(const std::vector<std::string>& words) {
         if (words[pattern].find("{-") != std::string::npos) {
             return "";
         }
+        // After a $ that does not end its branch, Jim matches on past the text's end.
+        for (std::size_t at = words[pattern].find('$'); at != std::string::npos;
+             at = words[pattern].find('$', at + 1)) {
+            if (at + 1 < words[pattern].size() && words[pattern][at + 1] != '|' &&
+                words[pattern][at + 1] != ')') {
+                return "";
+            }
+        }
         if (command == "regsub" && all && mayMatchEmpty(words[pattern])) {
             return "";
         }

@@ -218,9 +218,12 @@ std::string TclMatchOracle::evaluate(Jim_Interp* interp, const std::vector<std::
         objects.push_back(Jim_NewStringObj(interp, word.data(), static_cast<int>(word.size())));
         Jim_IncrRefCount(objects.back());
     }
-    const int code = Jim_EvalObjVector(interp, static_cast<int>(objects.size()), objects.data());
-    for (Jim_Obj* object : objects) {
-        Jim_DecrRefCount(interp, object);
+    const int count = static_cast<int>(objects.size());
+    // Jim's regsub reads the word after its last one.
+    objects.push_back(nullptr);
+    const int code = Jim_EvalObjVector(interp, count, objects.data());
+    for (int i = 0; i < count; ++i) {
+        Jim_DecrRefCount(interp, objects[static_cast<std::size_t>(i)]);
     }
     return std::to_string(code) + " " + Jim_String(Jim_GetResult(interp));
 }
@@ -257,14 +260,6 @@ std::string TclMatchOracle::compare(const std::vector<std::string>& words) {
         // Jim takes a negative count and reads before the text.
         if (words[pattern].find("{-") != std::string::npos) {
             return "";
-        }
-        // After a $ that does not end its branch, Jim matches on past the text's end.
-        for (std::size_t at = words[pattern].find('$'); at != std::string::npos;
-             at = words[pattern].find('$', at + 1)) {
-            if (at + 1 < words[pattern].size() && words[pattern][at + 1] != '|' &&
-                words[pattern][at + 1] != ')') {
-                return "";
-            }
         }
         if (command == "regsub" && all && mayMatchEmpty(words[pattern])) {
             return "";

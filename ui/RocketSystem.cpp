@@ -16,6 +16,7 @@
 #include "ui/RocketShaderSource.h"
 #include "ui/RocketStrings.h"
 #include "ui/RocketTclCommands.h"
+#include "ui/tcl/TclSandbox.h"
 
 // The extensions a document script may use; Debian's full static set would also give it exec,
 // open, file and sockets.
@@ -67,7 +68,8 @@ RocketSystem::RocketSystem()
       timerClock(0.0),
       windowWidth(0.0f),
       windowHeight(0.0f),
-      interpreter(Jim_CreateInterp()) {
+      interpreter(Jim_CreateInterp()),
+      sandbox(std::make_unique<TclSandbox>()) {
     Rocket::Core::SetSystemInterface(&systemInterface);
     Rocket::Core::SetRenderInterface(&renderInterface);
     Rocket::Core::SetFileInterface(&fileInterface);
@@ -107,7 +109,11 @@ void RocketSystem::initialise() {
         Jim_packInit(interpreter);
         Jim_regexpInit(interpreter);
         registerRocketTclCommands(interpreter, this);
-        sandbox.install(interpreter);
+        const std::string unwrapped = sandbox->install(interpreter);
+        if (!unwrapped.empty()) {
+            logRocketTclError({"page scripts go without commands the sandbox could not wrap: ",
+                               unwrapped.c_str()});
+        }
     }
     setVariableValue("PLATFORM", "PLAYBOOK");
     setVariableValue("BUILD_CONFIG", "FINAL");
@@ -195,7 +201,7 @@ void RocketSystem::storeVariable(const ZqString& name, Jim_Obj* value) {
 
 void RocketSystem::update(double deltaSeconds) {
     // Every script of the update shares one budget.
-    sandbox.beginUpdate();
+    const TclSandbox::Frame frame(*sandbox);
     ShaderManager* shaders = ShaderManager::instance_;
     if (shaders != nullptr && !shaderBuildFailed && !shaders->getShaderProgram(ROCKET_SHADER)) {
         loadShader();
@@ -213,7 +219,6 @@ void RocketSystem::update(double deltaSeconds) {
     if (context != nullptr) {
         context->Update();
     }
-    sandbox.endUpdate();
 }
 
 void RocketSystem::render(const ZqString& layerName) {

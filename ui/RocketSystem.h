@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <memory>
 #include <utility>
 
 #include "core/containers/Array.h"
@@ -15,7 +16,6 @@
 #include "ui/RocketMatrixParameterUpdater.h"
 #include "ui/RocketRenderInterface.h"
 #include "ui/RocketSystemInterface.h"
-#include "ui/tcl/TclSandbox.h"
 
 struct Jim_Interp;
 struct Jim_Obj;
@@ -29,6 +29,8 @@ class ElementDocument;
 }  // namespace Rocket
 
 namespace orvo {
+
+class TclSandbox;
 
 // The user interface: one UI library context ("default") with the RML documents loaded into
 // it, one Tcl interpreter whose global variables are the UI variables, the timers that document
@@ -130,7 +132,7 @@ public:
     void loadShader();
 
     // What the Tcl commands reach.
-    TclSandbox& getSandbox() { return sandbox; }
+    TclSandbox& getSandbox() { return *sandbox; }
     Jim_Interp* getInterpreter() const { return interpreter; }
     Rocket::Core::Context* getContext() const { return context; }
     Rocket::Core::Element* getEventElement() const { return eventElement.get(); }
@@ -198,7 +200,7 @@ private:
     // Each cached element keeps a reference of its own, so a removed one never dangles.
     HashedArray<ElementReference> elementCache;
     Jim_Interp* interpreter;
-    TclSandbox sandbox;
+    std::unique_ptr<TclSandbox> sandbox;
     ElementReference eventElement;
     // Registered with the shader cache once; a cache that holds it shares its ownership.
     boost::shared_ptr<RocketMatrixParameterUpdater> matrixUpdater;

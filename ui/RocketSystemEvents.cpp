@@ -5,6 +5,7 @@
 #include "ui/RocketLog.h"
 #include "ui/RocketStrings.h"
 #include "ui/RocketSystem.h"
+#include "ui/tcl/TclSandbox.h"
 
 namespace orvo {
 
@@ -50,22 +51,22 @@ bool RocketSystem::executeTclString(const ZqString& script, const ZqString& sour
     if (interpreter == nullptr) {
         return false;
     }
-    const bool outermost = sandbox.enterScript();
+    TclSandbox::Script guard(*sandbox);
     // A script that comes after its update spent the budget does not start.
-    const int result = sandbox.spent() ? JIM_SIGNAL
+    const int result = sandbox->spent() ? JIM_SIGNAL
                        : sourceName == "__empty__"
                            ? Jim_Eval(interpreter, script.c_str())
                            : Jim_EvalSource(interpreter, sourceName.c_str(), 0, script.c_str());
-    const bool stopped = sandbox.leaveScript(result);
+    const bool stopped = guard.stopped(result);
     if (result == JIM_OK) {
         return true;
     }
     // A stopped script has one line, from the evaluation that started it all.
-    if (stopped && !outermost) {
+    if (stopped && !guard.isOutermost()) {
         return false;
     }
     const ZqString quoted = script.substr(0, QUOTED_SCRIPT_LENGTH);
-    const std::string stoppedText = sandbox.stoppedText();
+    const std::string stoppedText = sandbox->stoppedText();
     logRocketTclError({stopped ? stoppedText.c_str() : Jim_String(Jim_GetResult(interpreter)),
                        " (root document =  ", rootDocument.c_str(), ")., command begins with '",
                        quoted.c_str()});
@@ -200,16 +201,16 @@ void RocketSystem::updateTimedElements(double delta) {
         }
         // Once the update's budget is spent, a delay waits for the next update and a repeat for
         // its next period.
-        if (sandbox.spent()) {
+        if (sandbox->spent()) {
             if (entry.name == "delay") {
                 entry.timer.start(now - 2.0 * entry.timer.getPeriod());
                 deferred.pushBack(entry);
             }
             continue;
         }
-        const unsigned stops = sandbox.stops();
+        const unsigned stops = sandbox->stops();
         processEvent(entry.element.get(), entry.name, entry.command);
-        if (sandbox.stops() != stops && entry.name == "repeat") {
+        if (sandbox->stops() != stops && entry.name == "repeat") {
             removeStoppedRepeat(entry.element.get(), entry.command);
         }
     }

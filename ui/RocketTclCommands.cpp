@@ -8,6 +8,7 @@
 #include "core/time/Timer.h"
 #include "ui/RocketStrings.h"
 #include "ui/RocketSystem.h"
+#include "ui/tcl/TclSandbox.h"
 
 namespace orvo {
 

@@ -100,10 +100,14 @@ int main(int argc, char** argv) {
     Jim_Interp* plain = makeInterpreter();
     Jim_Interp* page = makeInterpreter();
     TclSandbox sandbox;
-    sandbox.install(page);
+    const std::string failed = sandbox.install(page);
+    if (!failed.empty()) {
+        std::fprintf(stderr, "could not wrap: %s\n", failed.c_str());
+        return 1;
+    }
     // One window over the whole run, long enough never to stop a case.
     sandbox.setBudget(std::chrono::hours(24));
-    sandbox.enterScript();
+    TclSandbox::Script window(sandbox);
     for (const Case& c : CASES) {
         benchmark::RegisterBenchmark((std::string("plain/") + c.name).c_str(),
                                      [plain, &c](benchmark::State& s) { run(s, plain, c); });
@@ -113,7 +117,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    sandbox.leaveScript(JIM_OK);
     Jim_FreeInterp(page);
     Jim_FreeInterp(plain);
     return 0;

@@ -19,6 +19,7 @@
 #include "core/log/Logger.h"
 #include "graphics/GraphicsSystem.h"
 #include "ui/RocketSystem.h"
+#include "ui/tcl/TclSandbox.h"
 
 using namespace orvo;
 

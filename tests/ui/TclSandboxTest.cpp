@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <jim.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,9 @@
 
 #include "tests/support/LogCheck.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/tcl/TclSandbox.h"
+
+extern "C" int Jim_packInit(Jim_Interp* interp);
 
 using namespace orvo;
 using ui_test::UiTest;
@@ -362,3 +366,20 @@ TEST_F(TclSandboxTest, ARepeatWhoseFirstRunIsStoppedGoesAtOnce) {
 }
 
 }  // namespace
+
+// A command the sandbox cannot put itself in front of (a procedure took its name) is named and
+// removed, not left unbounded; the others are installed.
+TEST(TclSandboxInstallTest, ACommandThatCannotBeWrappedIsNamedAndRemoved) {
+    Jim_Interp* interp = Jim_CreateInterp();
+    Jim_RegisterCoreCommands(interp);
+    Jim_packInit(interp);
+    ASSERT_EQ(Jim_Eval(interp, "proc join {args} {return mine}; rename switch {}"), JIM_OK);
+    {
+        TclSandbox sandbox;
+        EXPECT_EQ(sandbox.install(interp), "join switch");
+        EXPECT_NE(Jim_Eval(interp, "join {a b}"), JIM_OK);
+        EXPECT_EQ(Jim_Eval(interp, "lrepeat 2 x"), JIM_OK);
+        EXPECT_STREQ(Jim_String(Jim_GetResult(interp)), "x x");
+    }
+    Jim_FreeInterp(interp);
+}

@@ -10,6 +10,7 @@
 #include "tests/support/LogCheck.h"
 #include "tests/ui/UiServiceSetup.h"
 #include "ui/RocketStrings.h"
+#include "ui/tcl/TclSandbox.h"
 
 using namespace orvo;
 

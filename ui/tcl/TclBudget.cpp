@@ -1,9 +1,9 @@
 #include "ui/tcl/TclBudget.h"
 
-#include <jim.h>
-
 #include <csignal>
 #include <system_error>
+
+#include "ui/tcl/TclJim.h"
 
 namespace orvo {
 

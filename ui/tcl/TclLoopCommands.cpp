@@ -1,19 +1,16 @@
 #include "ui/tcl/TclLoopCommands.h"
 
-#include <jim.h>
-
 #include <chrono>
 #include <vector>
 
-#include "ui/tcl/TclBudget.h"
+#include "ui/tcl/TclJim.h"
+#include "ui/tcl/TclSandbox.h"
 
 namespace orvo {
 
 namespace {
 
-TclBudget& budgetOf(Jim_Interp* interp) {
-    return *static_cast<TclBudget*>(Jim_CmdPrivData(interp));
-}
+TclBudget& budgetOf(Jim_Interp* interp) { return TclSandbox::running(interp).sandbox->budget(); }
 
 int usage(Jim_Interp* interp, Jim_Obj* const* argv, const char* text) {
     Jim_WrongNumArgs(interp, 1, argv, text);
@@ -37,7 +34,9 @@ int setInt(Jim_Interp* interp, Jim_Obj* name, jim_wide value) {
     return code;
 }
 
-int whileCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+}  // namespace
+
+int tclWhile(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     TclBudget& budget = budgetOf(interp);
     if (argc != 3) {
         return usage(interp, argv, "condition body");
@@ -61,7 +60,7 @@ int whileCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
 }
 
-int forCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+int tclFor(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     TclBudget& budget = budgetOf(interp);
     if (argc != 5) {
         return usage(interp, argv, "start test next body");
@@ -87,7 +86,7 @@ int forCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     return finish(interp, code);
 }
 
-int loopCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+int tclLoop(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     TclBudget& budget = budgetOf(interp);
     if (argc < 4 || argc > 6) {
         return usage(interp, argv, "var ?first? limit ?incr? body");
@@ -127,6 +126,8 @@ int loopCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     return finish(interp, code);
 }
+
+namespace {
 
 // foreach and lmap.
 int foreachOrMap(Jim_Interp* interp, int argc, Jim_Obj* const* argv, bool map) {
@@ -193,13 +194,17 @@ int foreachOrMap(Jim_Interp* interp, int argc, Jim_Obj* const* argv, bool map) {
     return code;
 }
 
-int foreachCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+}  // namespace
+
+int tclForeach(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     return foreachOrMap(interp, argc, argv, false);
 }
 
-int lmapCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+int tclLmap(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     return foreachOrMap(interp, argc, argv, true);
 }
+
+namespace {
 
 jim_wide microseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -207,7 +212,9 @@ jim_wide microseconds() {
         .count();
 }
 
-int timeCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+}  // namespace
+
+int tclTime(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     TclBudget& budget = budgetOf(interp);
     if (argc < 2) {
         return usage(interp, argv, "script ?count?");
@@ -238,24 +245,6 @@ int timeCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     Jim_AppendString(interp, Jim_GetResult(interp), " microseconds per iteration", -1);
     return JIM_OK;
-}
-
-struct Loop {
-    const char* name;
-    Jim_CmdProc* procedure;
-};
-
-const Loop LOOPS[] = {
-    {"while", whileCommand},     {"for", forCommand},   {"loop", loopCommand},
-    {"foreach", foreachCommand}, {"lmap", lmapCommand}, {"time", timeCommand},
-};
-
-}  // namespace
-
-void registerTclLoopCommands(Jim_Interp* interp, TclBudget* budget) {
-    for (const Loop& loop : LOOPS) {
-        Jim_CreateCommand(interp, loop.name, loop.procedure, budget, nullptr);
-    }
 }
 
 }  // namespace orvo

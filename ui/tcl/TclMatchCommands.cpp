@@ -53,7 +53,7 @@ bool abbreviates(Jim_Obj* word, const char* name, int shortest) {
 }
 
 int stringMatch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    const TclSandbox::Wrapped& command = TclSandbox::running(interp);
+    const TclSandbox::Installed& command = TclSandbox::running(interp);
     // Jim takes any abbreviation of -nocase but "-", the empty word too.
     const bool nocase = argc == 5;
     if (nocase && (!abbreviates(argv[2], "-nocase", 0) || Jim_Length(argv[2]) == 1)) {
@@ -87,7 +87,9 @@ int stringRepeat(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
                                                     {{3, Jim_NewIntObj(interp, count)}});
 }
 
-int stringCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+}  // namespace
+
+int tclString(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     // The subcommand is told by its text, as Jim resolves abbreviations ("mat", "repe" and up),
     // without a lookup of our own: Jim keeps the index of its own lookup on the word.
     if (argc >= 2 && abbreviates(argv[1], "match", 3) && (argc == 4 || argc == 5)) {
@@ -98,6 +100,8 @@ int stringCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     return TclSandbox::running(interp).callOriginal(interp, argc, argv);
 }
+
+namespace {
 
 // The element that the indices lead to in list, as Jim's lsearch -index finds it; null with the
 // error as the result.
@@ -126,9 +130,11 @@ Jim_Obj* indexed(Jim_Interp* interp, Jim_Obj* list, Jim_Obj* indexList) {
     return list;
 }
 
+}  // namespace
+
 // lsearch -glob; the other modes are Jim's own.
-int lsearchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    const TclSandbox::Wrapped& command = TclSandbox::running(interp);
+int tclLsearch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+    const TclSandbox::Installed& command = TclSandbox::running(interp);
     static const char* const OPTIONS[] = {"-bool",    "-not",    "-nocase", "-exact",
                                           "-glob",    "-regexp", "-all",    "-inline",
                                           "-command", "-stride", "-index",  nullptr};
@@ -266,8 +272,8 @@ int lsearchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
 }
 
 // switch -glob; the other modes are Jim's own.
-int switchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    const TclSandbox::Wrapped& command = TclSandbox::running(interp);
+int tclSwitch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+    const TclSandbox::Installed& command = TclSandbox::running(interp);
     // Jim tells the options apart by their first two characters.
     bool glob = false;
     int word = 1;
@@ -329,14 +335,6 @@ int switchCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     Jim_SetEmptyResult(interp);
     return body != nullptr ? Jim_EvalObj(interp, body) : JIM_OK;
-}
-
-}  // namespace
-
-void registerTclMatchCommands(Jim_Interp* interp, TclSandbox& sandbox) {
-    sandbox.wrap(interp, "string", stringCommand);
-    sandbox.wrap(interp, "lsearch", lsearchCommand);
-    sandbox.wrap(interp, "switch", switchCommand);
 }
 
 }  // namespace orvo

@@ -1,7 +1,8 @@
 #include "ui/tcl/TclPackageCommand.h"
 
 #include <jim-subcmd.h>
-#include <jim.h>
+
+#include "ui/tcl/TclJim.h"
 
 namespace orvo {
 
@@ -50,9 +51,8 @@ const jim_subcmd_type PACKAGE[] = {
 
 }  // namespace
 
-void registerTclPackageCommand(Jim_Interp* interp) {
-    Jim_CreateCommand(interp, "package", Jim_SubCmdProc, const_cast<jim_subcmd_type*>(PACKAGE),
-                      nullptr);
+int tclPackage(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+    return Jim_CallSubCmd(interp, Jim_ParseSubCmd(interp, PACKAGE, argc, argv), argc, argv);
 }
 
 }  // namespace orvo

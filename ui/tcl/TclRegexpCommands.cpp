@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/tcl/TclBudget.h"
 #include "ui/tcl/TclRegexp.h"
+#include "ui/tcl/TclSandbox.h"
 
 namespace orvo {
 
@@ -66,9 +66,9 @@ int usage(Jim_Interp* interp, Jim_Obj* const* argv, const char* text) {
 
 // A call matches again and again (-all) only while the budget lasts: each match has its own
 // match limit.
-bool spent(Jim_Interp* interp) { return static_cast<TclBudget*>(Jim_CmdPrivData(interp))->spent(); }
+bool spent(Jim_Interp* interp) { return TclSandbox::running(interp).sandbox->spent(); }
 
-int stop(Jim_Interp* interp) { return static_cast<TclBudget*>(Jim_CmdPrivData(interp))->stop(); }
+int stop(Jim_Interp* interp) { return TclSandbox::running(interp).sandbox->budget().stop(); }
 
 // Where Jim's matcher stops reading from text on: at the next NUL (or the end).
 const char* nextNul(const char* text, const char* end) {
@@ -173,7 +173,9 @@ const TclRegexp* prepare(Jim_Interp* interp, int argc, Jim_Obj* const* argv, con
     return compiled(interp, argv[options.pattern], options.flags, argv[0]);
 }
 
-int regexpCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+}  // namespace
+
+int tclRegexp(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     static const char* const TABLE[] = {"-indices", "-nocase", "-line", "-all",
                                         "-inline",  "-start",  "--",    nullptr};
     static const int MEANING[] = {INDICES, NOCASE_OPTION, LINE, ALL, INLINE, START, END};
@@ -277,6 +279,8 @@ int regexpCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     return JIM_OK;
 }
 
+namespace {
+
 // subSpec with & and \0 to \9 standing for the match and its groups.
 void substitute(Jim_Interp* interp, Jim_Obj* result, const char* replace, int length,
                 const char* matched, const std::vector<TclRegexp::Span>& spans) {
@@ -306,7 +310,9 @@ void substitute(Jim_Interp* interp, Jim_Obj* result, const char* replace, int le
     }
 }
 
-int regsubCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+}  // namespace
+
+int tclRegsub(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     static const char* const TABLE[] = {"-nocase", "-line", "-all", "-start", "--", nullptr};
     static const int MEANING[] = {NOCASE_OPTION, LINE, ALL, START, END};
     static const Syntax SYNTAX = {TABLE, MEANING, "?-switch ...? exp string subSpec ?varName?", 3,
@@ -402,13 +408,6 @@ int regsubCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     Jim_SetResult(interp, result);
     return JIM_OK;
-}
-
-}  // namespace
-
-void registerTclRegexpCommands(Jim_Interp* interp, TclBudget& budget) {
-    Jim_CreateCommand(interp, "regexp", regexpCommand, &budget, nullptr);
-    Jim_CreateCommand(interp, "regsub", regsubCommand, &budget, nullptr);
 }
 
 }  // namespace orvo

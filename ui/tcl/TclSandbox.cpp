@@ -1,13 +1,11 @@
 #include "ui/tcl/TclSandbox.h"
 
-#include <jim.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "core/time/ScriptTimeLimit.h"
+#include "ui/tcl/TclJim.h"
 #include "ui/tcl/TclLoopCommands.h"
 #include "ui/tcl/TclMatchCommands.h"
 #include "ui/tcl/TclPackageCommand.h"
@@ -18,33 +16,58 @@ namespace orvo {
 
 namespace {
 
-// Commands that reach outside the interpreter: files (source), the process environment (env)
-// and the process itself (exit).
-const char* const REMOVED[] = {"source", "env", "exit"};
-
 // catch and try: a stop they caught is raised again as soon as they return, so the script goes
 // on no further than its next command.
 int catchingCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    const TclSandbox::Wrapped& command = TclSandbox::running(interp);
+    const TclSandbox::Installed& command = TclSandbox::running(interp);
     const int code = command.callOriginal(interp, argc, argv);
     TclBudget& budget = command.sandbox->budget();
     if (budget.spent()) {
-        budget.stop();
+        return budget.stop();
     }
     return code;
 }
 
+typedef TclSandbox::Command Command;
+
+const Command COMMANDS[] = {
+    // Commands that reach outside the interpreter: files (source), the process environment (env)
+    // and the process itself (exit).
+    {"source", Command::REMOVED, nullptr},        {"env", Command::REMOVED, nullptr},
+    {"exit", Command::REMOVED, nullptr},          {"while", Command::REPLACED, tclWhile},
+    {"for", Command::REPLACED, tclFor},           {"loop", Command::REPLACED, tclLoop},
+    {"foreach", Command::REPLACED, tclForeach},   {"lmap", Command::REPLACED, tclLmap},
+    {"time", Command::REPLACED, tclTime},         {"package", Command::REPLACED, tclPackage},
+    {"regexp", Command::REPLACED, tclRegexp},     {"regsub", Command::REPLACED, tclRegsub},
+    {"catch", Command::WRAPPED, catchingCommand}, {"try", Command::WRAPPED, catchingCommand},
+    {"lrepeat", Command::WRAPPED, tclLrepeat},    {"range", Command::WRAPPED, tclRange},
+    {"format", Command::WRAPPED, tclFormat},      {"pack", Command::WRAPPED, tclPack},
+    {"join", Command::WRAPPED, tclJoin},          {"string", Command::WRAPPED, tclString},
+    {"lsearch", Command::WRAPPED, tclLsearch},    {"switch", Command::WRAPPED, tclSwitch},
+};
+
+void deleteCommand(Jim_Interp* interp, const char* name) {
+    Jim_Obj* command = Jim_NewStringObj(interp, name, -1);
+    Jim_IncrRefCount(command);
+    Jim_DeleteCommand(interp, command);
+    Jim_DecrRefCount(interp, command);
+}
+
 }  // namespace
 
-TclSandbox::TclSandbox() : budget_(SCRIPT_TIME_LIMIT) {}
+TclSandbox::TclSandbox() : budget_(SCRIPT_TIME_LIMIT) {
+    for (const Command& command : COMMANDS) {
+        installed_.push_back(Installed{&command, this, nullptr, nullptr});
+    }
+}
 
-int TclSandbox::Wrapped::callOriginal(Jim_Interp* interp, int argc, Jim_Obj* const* argv) const {
+int TclSandbox::Installed::callOriginal(Jim_Interp* interp, int argc, Jim_Obj* const* argv) const {
     // Commands with subcommand tables find them through the interpreter.
     interp->cmdPrivData = originalData;
     return original(interp, argc, argv);
 }
 
-int TclSandbox::Wrapped::callOriginal(
+int TclSandbox::Installed::callOriginal(
     Jim_Interp* interp, int argc, Jim_Obj* const* argv,
     std::initializer_list<std::pair<int, Jim_Obj*>> replaced) const {
     std::vector<Jim_Obj*> words(argv, argv + argc);
@@ -59,59 +82,60 @@ int TclSandbox::Wrapped::callOriginal(
     return code;
 }
 
-const TclSandbox::Wrapped& TclSandbox::running(Jim_Interp* interp) {
-    return *static_cast<const Wrapped*>(Jim_CmdPrivData(interp));
+const TclSandbox::Installed& TclSandbox::running(Jim_Interp* interp) {
+    return *static_cast<const Installed*>(Jim_CmdPrivData(interp));
 }
 
-void TclSandbox::wrap(Jim_Interp* interp, const char* name, Command* procedure) {
-    Jim_Obj* nameObject = Jim_NewStringObj(interp, name, -1);
-    Jim_IncrRefCount(nameObject);
-    const Jim_Cmd* current = Jim_GetCommand(interp, nameObject, JIM_NONE);
-    Jim_DecrRefCount(interp, nameObject);
-    // Wrapped already (the command was not registered again), or data that the replaced command
-    // would free.
-    if (current == nullptr || current->isproc || current->u.native.cmdProc == procedure ||
-        current->u.native.delProc != nullptr) {
-        return;
+bool TclSandbox::wrap(Jim_Interp* interp, Installed& installed) {
+    const Command& command = *installed.command;
+    Jim_Obj* name = Jim_NewStringObj(interp, command.name, -1);
+    Jim_IncrRefCount(name);
+    const Jim_Cmd* current = Jim_GetCommand(interp, name, JIM_NONE);
+    Jim_DecrRefCount(interp, name);
+    if (current != nullptr && !current->isproc && current->u.native.privData == &installed) {
+        // Still wrapped: the command was not registered again.
+        return true;
     }
-    auto slot = std::find_if(wrapped_.begin(), wrapped_.end(),
-                             [name](const Wrapped& w) { return std::strcmp(w.name, name) == 0; });
-    if (slot == wrapped_.end()) {
-        wrapped_.push_back(Wrapped{name, procedure, this, nullptr, nullptr});
-        slot = wrapped_.end() - 1;
+    // A procedure, or data that the replaced command would free, cannot be called from here.
+    if (current == nullptr || current->isproc || current->u.native.delProc != nullptr) {
+        return false;
     }
-    slot->original = current->u.native.cmdProc;
-    slot->originalData = current->u.native.privData;
-    Jim_CreateCommand(interp, name, procedure, &*slot, nullptr);
+    installed.original = current->u.native.cmdProc;
+    installed.originalData = current->u.native.privData;
+    Jim_CreateCommand(interp, command.name, command.procedure, &installed, nullptr);
+    return true;
 }
 
-void TclSandbox::install(Jim_Interp* interp) {
+std::string TclSandbox::install(Jim_Interp* interp) {
     budget_.attach(interp);
-    for (const char* name : REMOVED) {
-        Jim_Obj* command = Jim_NewStringObj(interp, name, -1);
-        Jim_IncrRefCount(command);
-        Jim_DeleteCommand(interp, command);
-        Jim_DecrRefCount(interp, command);
+    std::string failed;
+    for (Installed& installed : installed_) {
+        const Command& command = *installed.command;
+        if (command.kind == Command::REPLACED) {
+            Jim_CreateCommand(interp, command.name, command.procedure, &installed, nullptr);
+        } else if (command.kind == Command::REMOVED || !wrap(interp, installed)) {
+            deleteCommand(interp, command.name);
+            if (command.kind == Command::WRAPPED) {
+                failed += (failed.empty() ? "" : " ") + std::string(command.name);
+            }
+        }
     }
-    registerTclLoopCommands(interp, &budget_);
-    registerTclPackageCommand(interp);
-    wrap(interp, "catch", catchingCommand);
-    wrap(interp, "try", catchingCommand);
-    registerTclSizeCommands(interp, *this);
-    registerTclMatchCommands(interp, *this);
-    registerTclRegexpCommands(interp, budget_);
+    return failed;
 }
 
-bool TclSandbox::enterScript() {
-    budget_.open();
-    return scripts_++ == 0;
+TclSandbox::Script::Script(TclSandbox& sandbox)
+    : sandbox_(sandbox), outermost_(sandbox.scripts_++ == 0) {
+    sandbox_.budget_.open();
 }
 
-bool TclSandbox::leaveScript(int code) {
-    const bool stopped = code != JIM_OK && budget_.spent();
-    stops_ += stopped ? 1 : 0;
-    --scripts_;
-    budget_.close();
+TclSandbox::Script::~Script() {
+    --sandbox_.scripts_;
+    sandbox_.budget_.close();
+}
+
+bool TclSandbox::Script::stopped(int code) {
+    const bool stopped = code != JIM_OK && sandbox_.budget_.spent();
+    sandbox_.stops_ += stopped ? 1 : 0;
     return stopped;
 }
 

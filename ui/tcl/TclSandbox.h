@@ -13,44 +13,87 @@ struct Jim_Obj;
 namespace orvo {
 
 // What a document script may reach: nothing outside the interpreter (no file, environment,
-// process or native code), and no more than a second of time per UI update, shared by every
-// script of the update (events, timers, page loads); a script outside an update has a second of
-// its own. Scripts are never rewritten: the budget ends them through the interpreter's signal
-// mask (see TclBudget). Single calls that would take minutes or all the memory are bounded:
-// large results of string repeat, lrepeat, range, format, pack and join are refused, and glob
-// and regular expression matching cannot backtrack without end. Main thread only.
+// process or native code), and no more than a second of time per frame, shared by every script of
+// the frame (input events, timers, page loads). Scripts are never rewritten: the budget ends them
+// through the interpreter's signal mask (see TclBudget). Single calls that would take minutes or
+// all the memory are bounded: large results of string repeat, lrepeat, range, format, pack and
+// join are refused, and glob and regular expression matching cannot backtrack without end. Main
+// thread only.
+//
+// Adding a command a page script can reach:
+// - Every command the sandbox removes, replaces or wraps has one row in COMMANDS
+//   (TclSandbox.cpp); install() registers them all the same way, with the command's Installed
+//   record as its private data (reach it through running(), never through Jim_CmdPrivData).
+// - A replacing or wrapping procedure that loops, or runs for a time that grows with its input,
+//   asks spent() as it goes and returns stop() once it is spent; one that evaluates script calls
+//   Jim_EvalObj and returns what it returns (the stop travels as JIM_SIGNAL).
+// - A result that can grow with its input is bounded (TclSizeCommands.h) before Jim builds it.
+// - A wrap fails loudly: install() names every command it could not put itself in front of.
 class TclSandbox {
 public:
     TclSandbox();
     TclSandbox(const TclSandbox&) = delete;
     TclSandbox& operator=(const TclSandbox&) = delete;
 
-    // After the core commands and extensions are registered (again).
-    void install(Jim_Interp* interp);
+    // After the core commands and extensions are registered (again). The names of commands it
+    // could not wrap, separated by blanks (such a command is removed instead); empty when all
+    // went well.
+    std::string install(Jim_Interp* interp);
 
-    // Every script that runs between these shares one budget.
-    void beginUpdate() { budget_.open(); }
-    void endUpdate() { budget_.close(); }
-    // Around every script; enterScript is true for the outermost one. leaveScript tells whether
-    // the script, which ended with code, was stopped.
-    bool enterScript();
-    bool leaveScript(int code);
-    // The budget of the running update or script is spent: what starts now is stopped.
+    // Every script that runs while a Frame is open shares one budget.
+    class Frame {
+    public:
+        explicit Frame(TclSandbox& sandbox) : sandbox_(sandbox) { sandbox_.budget_.open(); }
+        ~Frame() { sandbox_.budget_.close(); }
+        Frame(const Frame&) = delete;
+        Frame& operator=(const Frame&) = delete;
+
+    private:
+        TclSandbox& sandbox_;
+    };
+
+    // Around every script the engine runs; the outermost one starts the frame's budget window.
+    class Script {
+    public:
+        explicit Script(TclSandbox& sandbox);
+        ~Script();
+        Script(const Script&) = delete;
+        Script& operator=(const Script&) = delete;
+
+        bool isOutermost() const { return outermost_; }
+        // The script, which ended with code, was stopped (counted once).
+        bool stopped(int code);
+
+    private:
+        TclSandbox& sandbox_;
+        bool outermost_;
+    };
+
+    // The budget of the running frame is spent: what starts now is stopped.
     bool spent() { return budget_.spent(); }
     // How many scripts were stopped so far.
     unsigned stops() const { return stops_; }
     // What the log line of a stopped script says.
     std::string stoppedText() const;
     void setBudget(TclBudget::Clock::duration length) { budget_.setLength(length); }
+    TclBudget& budget() { return budget_; }
 
-    // A command of the sandbox in front of the interpreter's own command of that name: its
-    // private data, through which it reaches the original.
-    typedef int Command(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
-    struct Wrapped {
+    // One command the sandbox removes, replaces (registers a command of its own under the name)
+    // or wraps (puts a command of its own in front of Jim's, which it may call).
+    typedef int Procedure(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
+    struct Command {
+        enum Kind { REMOVED, REPLACED, WRAPPED };
         const char* name;
-        Command* procedure;
+        Kind kind;
+        Procedure* procedure;
+    };
+
+    // The private data of every command the sandbox registers.
+    struct Installed {
+        const Command* command;
         TclSandbox* sandbox;
-        Command* original;
+        // The wrapped command of Jim (wrapped commands only).
+        Procedure* original;
         void* originalData;
 
         int callOriginal(Jim_Interp* interp, int argc, Jim_Obj* const* argv) const;
@@ -59,18 +102,18 @@ public:
         int callOriginal(Jim_Interp* interp, int argc, Jim_Obj* const* argv,
                          std::initializer_list<std::pair<int, Jim_Obj*>> replaced) const;
     };
-    // The wrapper running now.
-    static const Wrapped& running(Jim_Interp* interp);
-    // Puts procedure in front of the command name (again after the command was registered anew).
-    void wrap(Jim_Interp* interp, const char* name, Command* procedure);
-    TclBudget& budget() { return budget_; }
+    // The command of the sandbox running now.
+    static const Installed& running(Jim_Interp* interp);
 
 private:
+    // False when the command is not one of Jim's native commands that can be wrapped.
+    bool wrap(Jim_Interp* interp, Installed& installed);
+
     TclBudget budget_;
     int scripts_ = 0;
     unsigned stops_ = 0;
     // Stable addresses: the interpreter holds them.
-    std::deque<Wrapped> wrapped_;
+    std::deque<Installed> installed_;
 };
 
 }  // namespace orvo

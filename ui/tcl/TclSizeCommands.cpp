@@ -31,9 +31,7 @@ int refuseLongList(Jim_Interp* interp, const char* command) {
     return refuse(interp, command, "have more than", TCL_MAX_LIST_ELEMENTS);
 }
 
-namespace {
-
-int lrepeatCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+int tclLrepeat(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     jim_wide count = 0;
     if (argc < 2 || Jim_GetWideExpr(interp, argv[1], &count) != JIM_OK || count < 0) {
         Jim_WrongNumArgs(interp, 1, argv, "count ?value ...?");
@@ -45,6 +43,8 @@ int lrepeatCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     return TclSandbox::running(interp).callOriginal(interp, argc, argv,
                                                     {{1, Jim_NewIntObj(interp, count)}});
 }
+
+namespace {
 
 // How many values range gives, as Jim counts them; -1 for a range Jim refuses.
 jim_wide rangeLength(jim_wide start, jim_wide end, jim_wide step) {
@@ -62,8 +62,10 @@ jim_wide rangeLength(jim_wide start, jim_wide end, jim_wide step) {
                                                 : static_cast<jim_wide>(length);
 }
 
-int rangeCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    const TclSandbox::Wrapped& command = TclSandbox::running(interp);
+}  // namespace
+
+int tclRange(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+    const TclSandbox::Installed& command = TclSandbox::running(interp);
     if (argc < 2 || argc > 4) {
         return command.callOriginal(interp, argc, argv);
     }
@@ -91,6 +93,8 @@ int rangeCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
                                  {2, Jim_NewIntObj(interp, values[1])},
                                  {3, Jim_NewIntObj(interp, values[2])}});
 }
+
+namespace {
 
 // An upper bound of the length of format's result, walking the format string as Jim does; 0
 // where Jim reports an error of its own.
@@ -208,15 +212,17 @@ jim_wide formattedLength(Jim_Interp* interp, Jim_Obj* formatObject, int objc,
     return total;
 }
 
-int formatCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+}  // namespace
+
+int tclFormat(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     if (argc >= 2 && formattedLength(interp, argv[1], argc - 2, argv + 2) > TCL_MAX_STRING_BYTES) {
         return refuseLongString(interp, "format");
     }
     return TclSandbox::running(interp).callOriginal(interp, argc, argv);
 }
 
-int packCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    const TclSandbox::Wrapped& command = TclSandbox::running(interp);
+int tclPack(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+    const TclSandbox::Installed& command = TclSandbox::running(interp);
     static const char* const OPTIONS[] = {"-intle",   "-intbe", "-floatle",
                                           "-floatbe", "-str",   nullptr};
     enum { INT_LE, INT_BE, FLOAT_LE, FLOAT_BE, STRING };
@@ -258,7 +264,7 @@ int packCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         {{2, valueWord}, {4, Jim_NewIntObj(interp, width)}, {5, Jim_NewIntObj(interp, offset)}});
 }
 
-int joinCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+int tclJoin(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     if (argc == 2 || argc == 3) {
         const jim_wide count = Jim_ListLength(interp, argv[1]);
         const jim_wide separator = argc == 3 ? Jim_Length(argv[2]) : 1;
@@ -274,16 +280,6 @@ int joinCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         }
     }
     return TclSandbox::running(interp).callOriginal(interp, argc, argv);
-}
-
-}  // namespace
-
-void registerTclSizeCommands(Jim_Interp* interp, TclSandbox& sandbox) {
-    sandbox.wrap(interp, "lrepeat", lrepeatCommand);
-    sandbox.wrap(interp, "range", rangeCommand);
-    sandbox.wrap(interp, "format", formatCommand);
-    sandbox.wrap(interp, "pack", packCommand);
-    sandbox.wrap(interp, "join", joinCommand);
 }
 
 }  // namespace orvo

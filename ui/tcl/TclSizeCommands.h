@@ -4,8 +4,6 @@
 
 namespace orvo {
 
-class TclSandbox;
-
 // The largest result a single command of a page script may build: Jim's allocator does not
 // check, so a command that asks for more memory than there is ends the game. Far above what a
 // page needs.
@@ -19,7 +17,12 @@ int refuseLongString(Jim_Interp* interp, const char* command);
 int refuseLongList(Jim_Interp* interp, const char* command);
 
 // lrepeat, range, format, pack and join as Jim has them, refusing a result larger than the
-// bounds above. Their numbers are worked out once and handed to Jim's command as values.
-void registerTclSizeCommands(Jim_Interp* interp, TclSandbox& sandbox);
+// bounds above. Their numbers are worked out once and handed to Jim's command as values. Commands
+// of the sandbox (see TclSandbox).
+int tclLrepeat(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
+int tclRange(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
+int tclFormat(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
+int tclPack(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
+int tclJoin(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
 
 }  // namespace orvo

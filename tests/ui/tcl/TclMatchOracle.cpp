@@ -3,6 +3,7 @@
 #include <jim.h>
 
 #include <chrono>
+#include <cstdlib>
 
 extern "C" {
 int Jim_arrayInit(Jim_Interp* interp);
@@ -163,14 +164,17 @@ std::vector<std::string> longGlob(const TclMatchOracle::Choose& choose) {
 }  // namespace
 
 TclMatchOracle::TclMatchOracle() : plain_(makeInterpreter()), page_(makeInterpreter()) {
-    sandbox_.install(page_);
+    // A command left unwrapped would be compared with itself.
+    if (!sandbox_.install(page_).empty()) {
+        std::abort();
+    }
     // Only the results count here: no case comes near a stop.
     sandbox_.setBudget(std::chrono::hours(1));
-    sandbox_.enterScript();
+    window_.reset(new TclSandbox::Script(sandbox_));
 }
 
 TclMatchOracle::~TclMatchOracle() {
-    sandbox_.leaveScript(JIM_OK);
+    window_.reset();
     Jim_FreeInterp(page_);
     Jim_FreeInterp(plain_);
 }

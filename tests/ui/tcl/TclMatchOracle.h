@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ private:
     Jim_Interp* plain_;
     Jim_Interp* page_;
     TclSandbox sandbox_;
+    // Open for the oracle's life, as a script's window is while it runs.
+    std::unique_ptr<TclSandbox::Script> window_;
 };
 
 }  // namespace orvo

@@ -123,6 +123,36 @@ std::string regexpPattern(const TclMatchOracle::Choose& choose) {
     return pattern;
 }
 
+// A repeated group inside a repeated group: plain Jim's matcher can recurse without end on it
+// (((a+?)+)+a+ on " aa" overflows its stack).
+bool nestsRepeatedGroups(const std::string& pattern) {
+    // For each open group: whether it holds a repeated group.
+    std::vector<bool> open;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '[') {
+            const std::size_t end = pattern.find(']', i + 2);
+            i = end == std::string::npos ? pattern.size() : end;
+        } else if (c == '(') {
+            open.push_back(false);
+        } else if (c == ')' && !open.empty()) {
+            const bool holds = open.back();
+            open.pop_back();
+            const bool repeated = i + 1 < pattern.size() &&
+                                  std::string("*+?{").find(pattern[i + 1]) != std::string::npos;
+            if (repeated && holds) {
+                return true;
+            }
+            if (repeated && !open.empty()) {
+                open.back() = true;
+            }
+        }
+    }
+    return false;
+}
+
 const char* const TEXT_LETTERS = "aabbAB-x 1\n";
 
 // string match with one long part between two stars on a long text, which holds the part (a
@@ -262,7 +292,7 @@ std::string TclMatchOracle::compare(const std::vector<std::string>& words) {
             return "";
         }
         // Jim takes a negative count and reads before the text.
-        if (words[pattern].find("{-") != std::string::npos) {
+        if (words[pattern].find("{-") != std::string::npos || nestsRepeatedGroups(words[pattern])) {
             return "";
         }
         if (command == "regsub" && all && mayMatchEmpty(words[pattern])) {

@@ -9,15 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/tcl/TclExtensions.h"
 #include "ui/tcl/TclSandbox.h"
-
-extern "C" {
-int Jim_arrayInit(Jim_Interp* interp);
-int Jim_namespaceInit(Jim_Interp* interp);
-int Jim_packInit(Jim_Interp* interp);
-int Jim_packageInit(Jim_Interp* interp);
-int Jim_regexpInit(Jim_Interp* interp);
-}
 
 using namespace orvo;
 
@@ -68,12 +61,7 @@ const Case CASES[] = {
 
 Jim_Interp* makeInterpreter() {
     Jim_Interp* interp = Jim_CreateInterp();
-    Jim_RegisterCoreCommands(interp);
-    Jim_packageInit(interp);
-    Jim_arrayInit(interp);
-    Jim_namespaceInit(interp);
-    Jim_packInit(interp);
-    Jim_regexpInit(interp);
+    registerPageExtensions(interp);
     return interp;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/tcl/GlobPattern.h"
 #include "ui/tcl/TclSandbox.h"
 #include "ui/tcl/TclSizeCommands.h"
+#include "ui/tcl/TclStringCommands.h"
 
 namespace orvo {
 
@@ -97,6 +98,12 @@ int tclString(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     if (argc == 4 && abbreviates(argv[1], "repeat", 4)) {
         return stringRepeat(interp, argc, argv);
+    }
+    if (argc >= 2 && (abbreviates(argv[1], "first", 1) || abbreviates(argv[1], "last", 2))) {
+        return stringFirst(interp, argc, argv, *Jim_String(argv[1]) == 'l');
+    }
+    if (argc >= 2 && abbreviates(argv[1], "map", 3)) {
+        return stringMap(interp, argc, argv);
     }
     return TclSandbox::running(interp).callOriginal(interp, argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "ui/tcl/TclPackageCommand.h"
 #include "ui/tcl/TclRegexpCommands.h"
 #include "ui/tcl/TclSizeCommands.h"
+#include "ui/tcl/TclStringCommands.h"
 
 namespace orvo {
 
@@ -44,6 +45,7 @@ const Command COMMANDS[] = {
     {"format", Command::WRAPPED, tclFormat},      {"pack", Command::WRAPPED, tclPack},
     {"join", Command::WRAPPED, tclJoin},          {"string", Command::WRAPPED, tclString},
     {"lsearch", Command::WRAPPED, tclLsearch},    {"switch", Command::WRAPPED, tclSwitch},
+    {"split", Command::WRAPPED, tclSplit},
 };
 
 void deleteCommand(Jim_Interp* interp, const char* name) {

@@ -5,28 +5,11 @@
 #include <chrono>
 #include <cstdlib>
 
-extern "C" {
-int Jim_arrayInit(Jim_Interp* interp);
-int Jim_namespaceInit(Jim_Interp* interp);
-int Jim_packInit(Jim_Interp* interp);
-int Jim_packageInit(Jim_Interp* interp);
-int Jim_regexpInit(Jim_Interp* interp);
-}
+#include "ui/tcl/TclExtensions.h"
 
 namespace orvo {
 
 namespace {
-
-Jim_Interp* makeInterpreter() {
-    Jim_Interp* interp = Jim_CreateInterp();
-    Jim_RegisterCoreCommands(interp);
-    Jim_packageInit(interp);
-    Jim_arrayInit(interp);
-    Jim_namespaceInit(interp);
-    Jim_packInit(interp);
-    Jim_regexpInit(interp);
-    return interp;
-}
 
 // One of the choices.
 const char* pick(const TclMatchOracle::Choose& choose, std::initializer_list<const char*> from) {
@@ -192,6 +175,25 @@ std::vector<std::string> longGlob(const TclMatchOracle::Choose& choose) {
 }
 
 }  // namespace
+
+Jim_Interp* TclMatchOracle::makeInterpreter() {
+    Jim_Interp* interp = Jim_CreateInterp();
+    registerPageExtensions(interp);
+    return interp;
+}
+
+std::string TclMatchOracle::compareScript(const std::string& script) {
+    std::string answers[2];
+    Jim_Interp* const interps[2] = {page_, plain_};
+    for (int i = 0; i < 2; ++i) {
+        const int code = Jim_Eval(interps[i], script.c_str());
+        answers[i] = std::to_string(code) + " " + Jim_String(Jim_GetResult(interps[i]));
+    }
+    if (answers[0] == answers[1]) {
+        return "";
+    }
+    return script + "\n  page:  " + answers[0] + "\n  plain: " + answers[1];
+}
 
 TclMatchOracle::TclMatchOracle() : plain_(makeInterpreter()), page_(makeInterpreter()) {
     // A command left unwrapped would be compared with itself.

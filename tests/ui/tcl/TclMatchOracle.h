@@ -28,6 +28,12 @@ public:
     TclMatchOracle(const TclMatchOracle&) = delete;
     TclMatchOracle& operator=(const TclMatchOracle&) = delete;
 
+    // An interpreter with the core commands and the page interpreter's extensions.
+    static Jim_Interp* makeInterpreter();
+    // Empty when script gives the same code and result in both interpreters; else the script
+    // and both answers.
+    std::string compareScript(const std::string& script);
+
     // One command's words.
     static std::vector<std::string> makeCommand(const Choose& choose);
     // Empty when both interpreters give the same code and result (or the command is left out);

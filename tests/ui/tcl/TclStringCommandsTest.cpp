@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <jim.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/ui/tcl/TclMatchOracle.h"
+#include "ui/tcl/TclSandbox.h"
+
+using namespace orvo;
+
+namespace {
+
+// The longest text plain Jim would take a product of lengths on in these tests.
+const char* const SETUP =
+    "set big [string repeat a 1000000]; set needle [string repeat a 100000]b; "
+    "set keys [list [string repeat a 100000]b x]; set sets [string repeat b 100000]";
+
+}  // namespace
+
+// The page interpreter's string first, last, map and split answer as plain Jim's do.
+TEST(TclStringCommandsTest, AnswerAsPlainJim) {
+    TclMatchOracle oracle;
+    const char* const scripts[] = {
+        "string first ab xxabyyab",
+        "string first ab xxabyyab 3",
+        "string first ab xxabyyab end-2",
+        "string first ab xxabyyab -5",
+        "string first ab xxabyyab 100",
+        "string first {} abc",
+        "string first abcd abc",
+        "string f b abc",
+        "string first a",
+        "string first a b c d",
+        "string first a abc x",
+        "string last ab xxabyyab",
+        "string last ab xxabyyab 5",
+        "string last ab xxabyyab 6",
+        "string last ab xxabyyab 7",
+        "string last ab xxabyyab end-3",
+        "string last ab xxabyyab 0",
+        "string last ab xxabyyab 2",
+        "string last {} abc",
+        "string la b abcb",
+        "string last a b c d",
+        "string map {a x b y} abcab",
+        "string map {ab 1 a 2 abc 3} abcabab",
+        "string map {a 1 ab 2} abab",
+        "string map {{} x a y} aaa",
+        "string map -nocase {A x B y} aAbBc",
+        "string map -no {ab X} xABx",
+        "string map {} abc",
+        "string map {a} abc",
+        "string map {a b} {}",
+        "string map -nocas {a b} a",
+        "string map -x {a b} a",
+        "string map a",
+        "string map {aa b a c} aaa",
+        "split {a b  c}",
+        "split a,b,,c ,",
+        "split {a,b;c} {;,}",
+        "split {} ,",
+        "split abc {}",
+        "split {a b} {}",
+        ",,, split",
+        "split",
+        "split a b c",
+        "split \"a\\tb\\nc\\rd e\"",
+        "split xax a",
+        "llength [split [string repeat a, 1000] ,]",
+    };
+    for (const char* script : scripts) {
+        EXPECT_EQ(oracle.compareScript(script), "");
+    }
+}
+
+namespace {
+
+// The page interpreter, each script in a window of its own.
+class TclBoundsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        interp_ = TclMatchOracle::makeInterpreter();
+        ASSERT_EQ(sandbox_.install(interp_), "");
+        ASSERT_EQ(Jim_Eval(interp_, SETUP), JIM_OK);
+    }
+    void TearDown() override { Jim_FreeInterp(interp_); }
+
+    // The script's code, its result and whether the budget stopped it.
+    struct Outcome {
+        int code;
+        std::string result;
+        bool stopped;
+    };
+    Outcome run(const std::string& script) {
+        TclSandbox::Script window(sandbox_);
+        const int code = Jim_Eval(interp_, script.c_str());
+        const bool stopped = window.stopped(code);
+        return {code, Jim_String(Jim_GetResult(interp_)), stopped};
+    }
+
+    TclSandbox sandbox_;
+    Jim_Interp* interp_ = nullptr;
+};
+
+}  // namespace
+
+// Forms that cost plain Jim the product of their inputs' lengths (minutes here) finish, or are
+// refused. The budget is far away: a slow machine takes no row there.
+TEST_F(TclBoundsTest, LongNeedlesKeysAndSetsAreNotAProduct) {
+    sandbox_.setBudget(std::chrono::minutes(10));
+    struct Row {
+        const char* script;
+        int code;
+        std::string result;
+    };
+    const std::vector<Row> rows = {
+        {"string first $needle $big", JIM_OK, "-1"},
+        {"string last $needle $big", JIM_OK, "-1"},
+        {"string length [string map [list [string repeat b 100000] x] $big]", JIM_OK, "1000000"},
+        {"llength [split $big $sets]", JIM_OK, "1"},
+        {"llength [split [string repeat a 3000000] {}]", JIM_ERR,
+         "split: result would have more than 2097152 elements"},
+        {"llength [split [string repeat , 3000000] ,]", JIM_ERR,
+         "split: result would have more than 2097152 elements"},
+        {"string map [list a [string repeat x 100]] $big", JIM_ERR,
+         "string map: result would be longer than 16777216 bytes"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.script);
+        const Outcome outcome = run(row.script);
+        EXPECT_FALSE(outcome.stopped);
+        EXPECT_EQ(outcome.code, row.code);
+        EXPECT_EQ(outcome.result, row.result);
+    }
+}
+
+// Keys that share a long prefix with the text cost a product still: the budget ends them.
+TEST_F(TclBoundsTest, AStringMapOfLongKeysIsStoppedWithTheBudget) {
+    sandbox_.setBudget(std::chrono::milliseconds(50));
+    const Outcome outcome = run("string map $keys $big");
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.code, JIM_SIGNAL);
+}

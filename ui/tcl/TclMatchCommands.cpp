@@ -45,14 +45,6 @@ bool globMatches(const GlobPattern& pattern, Jim_Obj* object, TclBudget& budget)
     return pattern.matches(text, length, &budget);
 }
 
-// word is an abbreviation of name that Jim's lookup takes for it: at least shortest characters.
-bool abbreviates(Jim_Obj* word, const char* name, int shortest) {
-    int length = 0;
-    const char* text = Jim_GetString(word, &length);
-    return length >= shortest && static_cast<std::size_t>(length) <= std::strlen(name) &&
-           std::memcmp(text, name, static_cast<std::size_t>(length)) == 0;
-}
-
 int stringMatch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     const TclSandbox::Installed& command = TclSandbox::running(interp);
     // Jim takes any abbreviation of -nocase but "-", the empty word too.
@@ -89,6 +81,13 @@ int stringRepeat(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
 }
 
 }  // namespace
+
+bool abbreviates(Jim_Obj* word, const char* name, int shortest) {
+    int length = 0;
+    const char* text = Jim_GetString(word, &length);
+    return length >= shortest && static_cast<std::size_t>(length) <= std::strlen(name) &&
+           std::memcmp(text, name, static_cast<std::size_t>(length)) == 0;
+}
 
 int tclString(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     // The subcommand is told by its text, as Jim resolves abbreviations ("mat", "repe" and up),

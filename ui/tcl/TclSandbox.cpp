@@ -8,6 +8,7 @@
 #include "ui/tcl/TclJim.h"
 #include "ui/tcl/TclLoopCommands.h"
 #include "ui/tcl/TclMatchCommands.h"
+#include "ui/tcl/TclNameCommands.h"
 #include "ui/tcl/TclPackageCommand.h"
 #include "ui/tcl/TclRegexpCommands.h"
 #include "ui/tcl/TclSizeCommands.h"
@@ -45,7 +46,8 @@ const Command COMMANDS[] = {
     {"format", Command::WRAPPED, tclFormat},      {"pack", Command::WRAPPED, tclPack},
     {"join", Command::WRAPPED, tclJoin},          {"string", Command::WRAPPED, tclString},
     {"lsearch", Command::WRAPPED, tclLsearch},    {"switch", Command::WRAPPED, tclSwitch},
-    {"split", Command::WRAPPED, tclSplit},
+    {"split", Command::WRAPPED, tclSplit},        {"info", Command::WRAPPED, tclInfo},
+    {"array", Command::WRAPPED, tclArray},        {"dict", Command::WRAPPED, tclDict},
 };
 
 void deleteCommand(Jim_Interp* interp, const char* name) {

@@ -15,7 +15,9 @@ namespace {
 // The longest text plain Jim would take a product of lengths on in these tests.
 const char* const SETUP =
     "set big [string repeat a 1000000]; set needle [string repeat a 100000]b; "
-    "set keys [list [string repeat a 100000]b x]; set sets [string repeat b 100000]";
+    "set keys [list [string repeat a 100000]b x]; set sets [string repeat b 100000]; "
+    "set name [string repeat a 3000]; proc $name {} {}; set $name 1; set ar($name) 1; "
+    "set stars *a*a*a*a*a*a*a*b";
 
 }  // namespace
 
@@ -75,6 +77,55 @@ TEST(TclStringCommandsTest, AnswerAsPlainJim) {
     }
 }
 
+// The listings that take a glob pattern answer as plain Jim's do.
+TEST(TclStringCommandsTest, ListingsAnswerAsPlainJim) {
+    TclMatchOracle oracle;
+    ASSERT_EQ(oracle.compareScript("proc p1 {} {}; proc p2 {} {}; proc ::q1 {} {}; "
+                                   "set ::g1 1; set ::g2 2; array set ar {a1 1 a2 2 b1 3 c 4}; "
+                                   "namespace eval ns {proc n1 {} {}; variable v1 1}"),
+              "");
+    const char* const scripts[] = {
+        "lsort [info procs p*]",
+        "lsort [info procs ::p?]",
+        "lsort [info procs {[pq]1}]",
+        "lsort [info pr *1]",
+        "lsort [info commands p*]",
+        "lsort [info comm {*[12]}]",
+        "info commands p1",
+        "info commands nothing*",
+        "lsort [info globals g*]",
+        "lsort [info g {g[1]}]",
+        "lsort [info vars g*]",
+        "proc lv {} {set x1 1; set x2 2; set y 3; lsort [info locals x*]}; lv",
+        "proc vv {} {global g1; set x1 1; lsort [info vars {[gx]1}]}; vv",
+        "namespace eval ns {lsort [info procs n*]}",
+        "namespace eval ns {lsort [info vars v*]}",
+        "lsort [info procs ::ns::*]",
+        "info procs a b",
+        "lsort [array names ar a*]",
+        "lsort [array n ar {[ab]1}]",
+        "array names ar *",
+        "array names nothing a*",
+        "lsort -stride 2 [array get ar a*]",
+        "lsort -stride 2 [array g ar *2]",
+        "array get nothing a*",
+        "array unset ar a*; lsort [array names ar]",
+        "array u ar b?; lsort [array names ar]",
+        "array unset nothing a*",
+        "set notarray {a b c}; array unset notarray a*",
+        "array names ar a b",
+        "dict keys {a1 1 a2 2 b 3} a*",
+        "dict keys {a1 1 a2 2 b 3} {*[2b]}",
+        "dict values {a 1x b 2x c 3} *x",
+        "dict keys {a 1 b} a*",
+        "dict ke {a 1} a*",
+        "dict keys {a 1} a b",
+    };
+    for (const char* script : scripts) {
+        EXPECT_EQ(oracle.compareScript(script), "");
+    }
+}
+
 namespace {
 
 // The page interpreter, each script in a window of its own.
@@ -124,6 +175,14 @@ TEST_F(TclBoundsTest, LongNeedlesKeysAndSetsAreNotAProduct) {
          "split: result would have more than 2097152 elements"},
         {"llength [split [string repeat , 3000000] ,]", JIM_ERR,
          "split: result would have more than 2097152 elements"},
+        {"info procs $stars", JIM_OK, ""},
+        {"info commands $stars", JIM_OK, ""},
+        {"info globals $stars", JIM_OK, ""},
+        {"array names ar $stars", JIM_OK, ""},
+        {"array get ar $stars", JIM_OK, ""},
+        {"array unset ar $stars; array size ar", JIM_OK, "1"},
+        {"dict keys [array get ar] $stars", JIM_OK, ""},
+        {"dict values [list a $name] $stars", JIM_OK, ""},
         {"string map [list a [string repeat x 100]] $big", JIM_ERR,
          "string map: result would be longer than 16777216 bytes"},
     };

@@ -1,0 +1,17 @@
+#pragma once
+
+struct Jim_Interp;
+struct Jim_Obj;
+
+namespace orvo {
+
+// The listings that take a glob pattern (info commands, procs, vars, globals and locals; array
+// names, get and unset; dict keys and values) as Jim has them, except that the pattern is
+// matched by GlobPattern: Jim's matcher backtracks, and a few stars against long names hold a
+// command for minutes. Jim lists every name, and the pattern picks among them here.
+// Commands of the sandbox (see TclSandbox).
+int tclInfo(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
+int tclArray(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
+int tclDict(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
+
+}  // namespace orvo

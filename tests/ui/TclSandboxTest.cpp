@@ -12,6 +12,7 @@
 #include "ui/tcl/TclSandbox.h"
 
 extern "C" int Jim_packInit(Jim_Interp* interp);
+extern "C" int Jim_arrayInit(Jim_Interp* interp);
 
 using namespace orvo;
 using ui_test::UiTest;
@@ -373,6 +374,7 @@ TEST(TclSandboxInstallTest, ACommandThatCannotBeWrappedIsNamedAndRemoved) {
     Jim_Interp* interp = Jim_CreateInterp();
     Jim_RegisterCoreCommands(interp);
     Jim_packInit(interp);
+    Jim_arrayInit(interp);
     ASSERT_EQ(Jim_Eval(interp, "proc join {args} {return mine}; rename switch {}"), JIM_OK);
     {
         TclSandbox sandbox;

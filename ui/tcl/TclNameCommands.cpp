@@ -134,6 +134,36 @@ int tclArray(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     return JIM_OK;
 }
 
+int tclLsort(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+    const TclSandbox::Installed& command = TclSandbox::running(interp);
+    int comparison = 0;
+    for (int i = 1; i < argc - 1; ++i) {
+        if (abbreviates(argv[i], "-command", 2)) {
+            comparison = ++i;
+        } else if (abbreviates(argv[i], "-index", 4) || abbreviates(argv[i], "-stride", 2)) {
+            ++i;
+        }
+    }
+    if (comparison == 0 || comparison >= argc - 1 ||
+        Jim_ListLength(interp, argv[comparison]) == 0) {
+        return command.callOriginal(interp, argc, argv);
+    }
+    const Jim_Cmd* compare =
+        Jim_GetCommand(interp, Jim_ListGetIndex(interp, argv[comparison], 0), JIM_NONE);
+    if (compare == nullptr || compare->isproc) {
+        return command.callOriginal(interp, argc, argv);
+    }
+    // Called in the frame that called lsort, as Jim calls the command itself.
+    Jim_Obj* const words[] = {Jim_NewStringObj(interp, "apply", -1),
+                              Jim_NewStringObj(interp,
+                                               "{compare a b} {uplevel 1 [linsert $compare end "
+                                               "$a $b]}",
+                                               -1),
+                              argv[comparison]};
+    return command.callOriginal(interp, argc, argv,
+                                {{comparison, Jim_NewListObj(interp, words, 3)}});
+}
+
 int tclDict(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     const TclSandbox::Installed& command = TclSandbox::running(interp);
     // Jim's dict takes its subcommands written out.

@@ -13,5 +13,9 @@ namespace orvo {
 int tclInfo(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
 int tclArray(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
 int tclDict(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
+// lsort as Jim has it; a comparison command that is not a procedure runs inside a lambda, so
+// that the budget is looked at after every comparison (Jim calls such a command directly, and a
+// sort of two million elements would run on for minutes).
+int tclLsort(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
 
 }  // namespace orvo

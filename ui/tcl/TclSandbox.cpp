@@ -48,6 +48,7 @@ const Command COMMANDS[] = {
     {"lsearch", Command::WRAPPED, tclLsearch},    {"switch", Command::WRAPPED, tclSwitch},
     {"split", Command::WRAPPED, tclSplit},        {"info", Command::WRAPPED, tclInfo},
     {"array", Command::WRAPPED, tclArray},        {"dict", Command::WRAPPED, tclDict},
+    {"lsort", Command::WRAPPED, tclLsort},
 };
 
 void deleteCommand(Jim_Interp* interp, const char* name) {

@@ -17,7 +17,7 @@ const char* const SETUP =
     "set big [string repeat a 1000000]; set needle [string repeat a 100000]b; "
     "set keys [list [string repeat a 100000]b x]; set sets [string repeat b 100000]; "
     "set name [string repeat a 3000]; proc $name {} {}; set $name 1; set ar($name) 1; "
-    "set stars *a*a*a*a*a*a*a*b";
+    "set stars *a*a*a*a*a*a*a*b; set many [lrepeat 2000000 a]";
 
 }  // namespace
 
@@ -120,6 +120,16 @@ TEST(TclStringCommandsTest, ListingsAnswerAsPlainJim) {
         "dict keys {a 1 b} a*",
         "dict ke {a 1} a*",
         "dict keys {a 1} a b",
+        "lsort -command {string compare} {c a b}",
+        "lsort -decreasing -c {string compare} {c a b}",
+        "lsort -command {string compare} -index 1 {{x c} {y a} {z b}}",
+        "lsort -command {expr} {3 1 2}",
+        "lsort -command {string cmp} {3 1 2}",
+        "lsort -command {} {3 1 2}",
+        "proc cmp {a b} {string compare $b $a}; lsort -command cmp {a c b}",
+        "lsort -command nothing {3 1 2}",
+        "lsort -command {string compare} {}",
+        "lsort -command",
     };
     for (const char* script : scripts) {
         EXPECT_EQ(oracle.compareScript(script), "");
@@ -195,10 +205,14 @@ TEST_F(TclBoundsTest, LongNeedlesKeysAndSetsAreNotAProduct) {
     }
 }
 
-// Keys that share a long prefix with the text cost a product still: the budget ends them.
-TEST_F(TclBoundsTest, AStringMapOfLongKeysIsStoppedWithTheBudget) {
+// Keys that share a long prefix with the text cost a product still, and a sort calls a command
+// millions of times: the budget ends them.
+TEST_F(TclBoundsTest, LongMapsAndSortsAreStoppedWithTheBudget) {
     sandbox_.setBudget(std::chrono::milliseconds(50));
-    const Outcome outcome = run("string map $keys $big");
-    EXPECT_TRUE(outcome.stopped);
-    EXPECT_EQ(outcome.code, JIM_SIGNAL);
+    for (const char* script : {"string map $keys $big", "lsort -command {string compare} $many"}) {
+        SCOPED_TRACE(script);
+        const Outcome outcome = run(script);
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_EQ(outcome.code, JIM_SIGNAL);
+    }
 }

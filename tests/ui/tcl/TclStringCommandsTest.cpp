@@ -214,5 +214,7 @@ TEST_F(TclBoundsTest, LongMapsAndSortsAreStoppedWithTheBudget) {
         const Outcome outcome = run(script);
         EXPECT_TRUE(outcome.stopped);
         EXPECT_EQ(outcome.code, JIM_SIGNAL);
+        // Stopped within the command, not after it came to an end.
+        EXPECT_LT(outcome.result.size(), 100u);
     }
 }

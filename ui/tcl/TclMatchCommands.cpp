@@ -3,6 +3,7 @@
 #include <jim.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "ui/tcl/GlobPattern.h"
@@ -14,8 +15,10 @@ namespace orvo {
 
 namespace {
 
+typedef std::shared_ptr<const GlobPattern> SharedGlob;
+
 void freeGlob(Jim_Interp*, Jim_Obj* object) {
-    delete static_cast<GlobPattern*>(object->internalRep.ptrIntValue.ptr);
+    delete static_cast<SharedGlob*>(object->internalRep.ptrIntValue.ptr);
 }
 
 // A copy is a plain string again and compiles its own: the two must not share one.
@@ -23,14 +26,16 @@ void copyGlob(Jim_Interp*, Jim_Obj*, Jim_Obj* copy) { copy->typePtr = nullptr; }
 
 Jim_ObjType GLOB_TYPE = {"page-glob", freeGlob, copyGlob, nullptr, JIM_TYPE_NONE};
 
-// The pattern compiled, kept in the object as Jim keeps a compiled regular expression.
-const GlobPattern& globOf(Jim_Interp* interp, Jim_Obj* pattern, bool nocase) {
+// The pattern compiled, kept in the object as Jim keeps a compiled regular expression. Shared:
+// the object may take another form while the pattern is in use (lsearch's pattern may be one of
+// the list's elements, which -index reads as a list).
+SharedGlob globOf(Jim_Interp* interp, Jim_Obj* pattern, bool nocase) {
     if (pattern->typePtr == &GLOB_TYPE && pattern->internalRep.ptrIntValue.int1 == nocase) {
-        return *static_cast<const GlobPattern*>(pattern->internalRep.ptrIntValue.ptr);
+        return *static_cast<const SharedGlob*>(pattern->internalRep.ptrIntValue.ptr);
     }
     int length = 0;
     const char* text = Jim_GetString(pattern, &length);
-    GlobPattern* glob = new GlobPattern(text, length, nocase);
+    SharedGlob* glob = new SharedGlob(std::make_shared<const GlobPattern>(text, length, nocase));
     Jim_FreeIntRep(interp, pattern);
     pattern->typePtr = &GLOB_TYPE;
     pattern->internalRep.ptrIntValue.ptr = glob;
@@ -53,8 +58,8 @@ int stringMatch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         return command.callOriginal(interp, argc, argv);
     }
     TclBudget& budget = command.sandbox->budget();
-    const GlobPattern& pattern = globOf(interp, argv[argc - 2], nocase);
-    const bool match = globMatches(pattern, argv[argc - 1], budget);
+    const SharedGlob pattern = globOf(interp, argv[argc - 2], nocase);
+    const bool match = globMatches(*pattern, argv[argc - 1], budget);
     if (!match && budget.spent()) {
         return budget.stop();
     }
@@ -92,17 +97,28 @@ bool abbreviates(Jim_Obj* word, const char* name, int shortest) {
 int tclString(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     // The subcommand is told by its text, as Jim resolves abbreviations ("mat", "repe" and up),
     // without a lookup of our own: Jim keeps the index of its own lookup on the word.
-    if (argc >= 2 && abbreviates(argv[1], "match", 3) && (argc == 4 || argc == 5)) {
-        return stringMatch(interp, argc, argv);
-    }
-    if (argc == 4 && abbreviates(argv[1], "repeat", 4)) {
-        return stringRepeat(interp, argc, argv);
-    }
-    if (argc >= 2 && (abbreviates(argv[1], "first", 1) || abbreviates(argv[1], "last", 2))) {
-        return stringFirst(interp, argc, argv, *Jim_String(argv[1]) == 'l');
-    }
-    if (argc >= 2 && abbreviates(argv[1], "map", 3)) {
-        return stringMap(interp, argc, argv);
+    switch (argc >= 2 ? *Jim_String(argv[1]) : '\0') {
+        case 'm':
+            if (abbreviates(argv[1], "match", 3) && (argc == 4 || argc == 5)) {
+                return stringMatch(interp, argc, argv);
+            }
+            if (abbreviates(argv[1], "map", 3)) {
+                return stringMap(interp, argc, argv);
+            }
+            break;
+        case 'r':
+            if (argc == 4 && abbreviates(argv[1], "repeat", 4)) {
+                return stringRepeat(interp, argc, argv);
+            }
+            break;
+        case 'f':
+        case 'l':
+            if (abbreviates(argv[1], "first", 1) || abbreviates(argv[1], "last", 2)) {
+                return stringFirst(interp, argc, argv, *Jim_String(argv[1]) == 'l');
+            }
+            break;
+        default:
+            break;
     }
     return TclSandbox::running(interp).callOriginal(interp, argc, argv);
 }
@@ -200,11 +216,7 @@ int tclLsearch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         Jim_SetResultString(interp, "list size must be a multiple of the stride length", -1);
         return JIM_ERR;
     }
-    // Compiled here, not kept in the word: the word may be the list or one of its elements,
-    // whose list form the search needs.
-    int patternLength = 0;
-    const char* const patternText = Jim_GetString(argv[i + 1], &patternLength);
-    const GlobPattern pattern(patternText, patternLength, nocase);
+    const SharedGlob pattern = globOf(interp, argv[i + 1], nocase);
     TclBudget& budget = command.sandbox->budget();
     Jim_Obj* const found = all ? Jim_NewListObj(interp, nullptr, 0) : nullptr;
     const int width = static_cast<int>(stride);
@@ -232,7 +244,7 @@ int tclLsearch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
             Jim_IncrRefCount(stretch);
             element = Jim_ListGetIndex(interp, list, at);
         }
-        const bool match = globMatches(pattern, element, budget);
+        const bool match = globMatches(*pattern, element, budget);
         if (!match && budget.spent()) {
             Jim_DecrRefCount(interp, stretch);
             if (found != nullptr) {
@@ -322,7 +334,7 @@ int tclSwitch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         // "default" is a pattern like any other, except in last place.
         if (!Jim_CompareStringImmediate(interp, cases[i], "default") || i < count - 2) {
             TclBudget& budget = command.sandbox->budget();
-            if (globMatches(globOf(interp, cases[i], false), subject, budget)) {
+            if (globMatches(*globOf(interp, cases[i], false), subject, budget)) {
                 body = cases[i + 1];
             } else if (budget.spent()) {
                 return budget.stop();

@@ -19,6 +19,8 @@ namespace {
 
 // Byte comparisons between two looks at the budget.
 constexpr long BUDGET_STEPS = 1 << 16;
+// Byte comparisons below which Jim's own search is left to run (a millisecond or so).
+constexpr long SMALL_PRODUCT = 1 << 20;
 
 // The last start of needle in the first length bytes of text; -1 when none.
 long lastIn(const char* text, long length, const char* needle, long size) {
@@ -47,6 +49,9 @@ int stringFirst(Jim_Interp* interp, int argc, Jim_Obj* const* argv, bool last) {
     int textLength = 0;
     const char* needle = Jim_GetString(argv[2], &needleLength);
     const char* text = Jim_GetString(argv[3], &textLength);
+    if (static_cast<long>(needleLength) * textLength <= SMALL_PRODUCT) {
+        return TclSandbox::running(interp).callOriginal(interp, argc, argv);
+    }
     int index = last ? textLength : 0;
     if (argc == 5) {
         if (Jim_GetIndex(interp, argv[4], &index) != JIM_OK) {
@@ -91,6 +96,20 @@ int stringMap(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         Jim_SetResultString(interp, "list must contain an even number of elements", -1);
         return JIM_ERR;
     }
+    int length = 0;
+    const char* text = Jim_GetString(argv[argc - 1], &length);
+    // Jim's own for a small product whose result cannot grow past the bound.
+    long keysLength = 0;
+    long longestValue = 0;
+    for (int i = 0; i < count; i += 2) {
+        keysLength += Jim_Length(Jim_ListGetIndex(interp, mapping, i));
+        longestValue =
+            std::max<long>(longestValue, Jim_Length(Jim_ListGetIndex(interp, mapping, i + 1)));
+    }
+    if (keysLength * length <= SMALL_PRODUCT &&
+        length * std::max(1L, longestValue) <= TCL_MAX_STRING_BYTES) {
+        return command.callOriginal(interp, argc, argv);
+    }
     const auto fold = [nocase](unsigned char c) {
         return static_cast<unsigned char>(nocase ? std::toupper(c) : c);
     };
@@ -103,8 +122,6 @@ int stringMap(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
             startingWith[fold(static_cast<unsigned char>(*Jim_String(key)))].push_back(i);
         }
     }
-    int length = 0;
-    const char* text = Jim_GetString(argv[argc - 1], &length);
     TclBudget& budget = command.sandbox->budget();
     Jim_Obj* result = Jim_NewStringObj(interp, "", 0);
     long steps = 0;

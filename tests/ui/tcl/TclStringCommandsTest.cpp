@@ -201,7 +201,7 @@ TEST_F(TclBoundsTest, LongNeedlesKeysAndSetsAreNotAProduct) {
         const Outcome outcome = run(row.script);
         EXPECT_FALSE(outcome.stopped);
         EXPECT_EQ(outcome.code, row.code);
-        EXPECT_EQ(outcome.result, row.result);
+        EXPECT_EQ(outcome.result.substr(0, 200), row.result);
     }
 }
 

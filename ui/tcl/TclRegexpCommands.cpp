@@ -17,8 +17,10 @@ namespace {
 
 enum CompileFlags { NOCASE = 1, NEWLINE = 2 };
 
-// Jim's regsub asks for this many groups.
-const int SUBSTITUTED_GROUPS = 50;
+// The groups a substitution can name (\0 to \9).
+const int SUBSTITUTED_GROUPS = 10;
+// Matches of one call between two looks at the budget.
+const int MATCHES_PER_LOOK = 16;
 
 void freeRegexp(Jim_Interp*, Jim_Obj* object) {
     delete static_cast<TclRegexp*>(object->internalRep.ptrIntValue.ptr);
@@ -65,8 +67,10 @@ int usage(Jim_Interp* interp, Jim_Obj* const* argv, const char* text) {
 }
 
 // A call matches again and again (-all) only while the budget lasts: each match has its own
-// match limit.
-bool spent(Jim_Interp* interp) { return TclSandbox::running(interp).sandbox->spent(); }
+// match limit, and the budget is looked at every few matches.
+bool spent(Jim_Interp* interp, int matches) {
+    return matches % MATCHES_PER_LOOK == 0 && TclSandbox::running(interp).sandbox->spent();
+}
 
 int stop(Jim_Interp* interp) { return TclSandbox::running(interp).sandbox->budget().stop(); }
 
@@ -259,7 +263,7 @@ int tclRegexp(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         if (length == 0) {
             break;
         }
-        if (spent(interp)) {
+        if (spent(interp, matches)) {
             code = stop(interp);
             break;
         }
@@ -389,7 +393,7 @@ int tclRegsub(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         }
         notAtStart = end == start;
         again = left > 0;
-        if (again && spent(interp)) {
+        if (again && spent(interp, matches)) {
             Jim_FreeNewObj(interp, result);
             return stop(interp);
         }

@@ -757,6 +757,10 @@ TclRegexp::TclRegexp(const char* pattern, bool nocase, bool newline) : newline_(
         code_[notAtStart] =
             pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
                           PCRE2_NEVER_UTF | PCRE2_NEVER_UCP, &code, &offset, context);
+        // Matching compiled to machine code where PCRE2 can (else it interprets).
+        if (code_[notAtStart] != nullptr) {
+            pcre2_jit_compile(code_[notAtStart], PCRE2_JIT_COMPLETE);
+        }
         if (code_[notAtStart] == nullptr) {
             PCRE2_UCHAR message[256];
             pcre2_get_error_message(code, message, sizeof(message));
@@ -821,8 +825,15 @@ int TclRegexp::match(const char* text, int length, bool notAtStart, int wanted,
 
 int TclRegexp::run(const pcre2_code* code, const char* subject, std::size_t length, int base,
                    bool anchored, std::vector<Span>& spans, std::string& failure) const {
-    const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), length, 0,
-                                   anchored ? PCRE2_ANCHORED : 0, data_, context_);
+    const std::uint32_t options = anchored ? PCRE2_ANCHORED : 0;
+    int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), length, 0, options, data_,
+                             context_);
+    // The compiled machine code has a small stack of its own; the interpreter keeps its
+    // backtracking on the heap, bounded by the match limit.
+    if (result == PCRE2_ERROR_JIT_STACKLIMIT) {
+        result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), length, 0,
+                             options | PCRE2_NO_JIT, data_, context_);
+    }
     if (result > 0) {
         const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(data_);
         const std::size_t pairs = pcre2_get_ovector_count(data_);

@@ -185,6 +185,11 @@ int tclRegexp(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     static const int MEANING[] = {INDICES, NOCASE_OPTION, LINE, ALL, INLINE, START, END};
     static const Syntax SYNTAX = {
         TABLE, MEANING, "?-switch ...? exp string ?matchVar? ?subMatchVar ...?", 2, INT_MAX};
+    // lsearch -regexp and switch -regexp call this once an element, and Jim looks at no stop
+    // between the calls.
+    if (spent(interp, 0)) {
+        return stop(interp);
+    }
     Options options;
     const TclRegexp* regexp = prepare(interp, argc, argv, SYNTAX, options);
     if (regexp == nullptr) {
@@ -321,6 +326,11 @@ int tclRegsub(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     static const int MEANING[] = {NOCASE_OPTION, LINE, ALL, START, END};
     static const Syntax SYNTAX = {TABLE, MEANING, "?-switch ...? exp string subSpec ?varName?", 3,
                                   4};
+    // lsearch -regexp and switch -regexp call this once an element, and Jim looks at no stop
+    // between the calls.
+    if (spent(interp, 0)) {
+        return stop(interp);
+    }
     Options options;
     const TclRegexp* regexp = prepare(interp, argc, argv, SYNTAX, options);
     if (regexp == nullptr) {

@@ -205,11 +205,13 @@ TEST_F(TclBoundsTest, LongNeedlesKeysAndSetsAreNotAProduct) {
     }
 }
 
-// Keys that share a long prefix with the text cost a product still, and a sort calls a command
-// millions of times: the budget ends them.
+// Keys that share a long prefix with the text cost a product still, a sort calls a command
+// millions of times, and a search calls regexp once an element: the budget ends them.
 TEST_F(TclBoundsTest, LongMapsAndSortsAreStoppedWithTheBudget) {
     sandbox_.setBudget(std::chrono::milliseconds(50));
-    for (const char* script : {"string map $keys $big", "lsort -command {string compare} $many"}) {
+    for (const char* script :
+         {"string map $keys $big", "lsort -command {string compare} $many",
+          "lsearch -all -not -regexp [lrepeat 20000 [string repeat a 22]] {(a|aa)+[bc]}"}) {
         SCOPED_TRACE(script);
         const Outcome outcome = run(script);
         EXPECT_TRUE(outcome.stopped);

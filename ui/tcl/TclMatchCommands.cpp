@@ -26,10 +26,10 @@ void copyGlob(Jim_Interp*, Jim_Obj*, Jim_Obj* copy) { copy->typePtr = nullptr; }
 
 Jim_ObjType GLOB_TYPE = {"page-glob", freeGlob, copyGlob, nullptr, JIM_TYPE_NONE};
 
-// The pattern compiled, kept in the object as Jim keeps a compiled regular expression. Shared:
-// the object may take another form while the pattern is in use (lsearch's pattern may be one of
-// the list's elements, which -index reads as a list).
-SharedGlob globOf(Jim_Interp* interp, Jim_Obj* pattern, bool nocase) {
+// The pattern compiled, kept in the object as Jim keeps a compiled regular expression. A caller
+// during whose search the object may take another form keeps a copy (lsearch's pattern may be
+// one of the list's elements, which -index reads as a list).
+const SharedGlob& globOf(Jim_Interp* interp, Jim_Obj* pattern, bool nocase) {
     if (pattern->typePtr == &GLOB_TYPE && pattern->internalRep.ptrIntValue.int1 == nocase) {
         return *static_cast<const SharedGlob*>(pattern->internalRep.ptrIntValue.ptr);
     }
@@ -58,7 +58,7 @@ int stringMatch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         return command.callOriginal(interp, argc, argv);
     }
     TclBudget& budget = command.sandbox->budget();
-    const SharedGlob pattern = globOf(interp, argv[argc - 2], nocase);
+    const SharedGlob& pattern = globOf(interp, argv[argc - 2], nocase);
     const bool match = globMatches(*pattern, argv[argc - 1], budget);
     if (!match && budget.spent()) {
         return budget.stop();

@@ -7,8 +7,13 @@
 
 void Event::ProcessEvent(Rocket::Core::Event& event) {
     orvo::RocketSystem* system = orvo::RocketSystem::instance_;
-    if (system != nullptr) {
-        system->processEvent(event.GetTargetElement(), orvo::toZqString(event.GetType()), script_);
+    if (system == nullptr || stopped_) {
+        return;
+    }
+    const orvo::ZqString type = orvo::toZqString(event.GetType());
+    if (system->processStoppable(event.GetTargetElement(), type, script_)) {
+        stopped_ = true;
+        system->logRemovedScript(type + " handler", script_);
     }
 }
 

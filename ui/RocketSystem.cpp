@@ -200,8 +200,8 @@ void RocketSystem::storeVariable(const ZqString& name, Jim_Obj* value) {
 }
 
 void RocketSystem::update(double deltaSeconds) {
-    // Every script of the update shares one budget.
-    const TclSandbox::Frame frame(*sandbox);
+    // The update is the frame's last step: its end gives the next frame a budget of its own.
+    const TclSandbox::FrameEnd frameEnd(*sandbox);
     ShaderManager* shaders = ShaderManager::instance_;
     if (shaders != nullptr && !shaderBuildFailed && !shaders->getShaderProgram(ROCKET_SHADER)) {
         loadShader();

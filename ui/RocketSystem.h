@@ -108,6 +108,9 @@ public:
     bool executeTclString(const ZqString& script, const ZqString& sourceName);
     void processEvent(Rocket::Core::Element* element, const ZqString& eventType,
                       const ZqString& value);
+    // processEvent; true when the script it ran was stopped.
+    bool processStoppable(Rocket::Core::Element* element, const ZqString& eventType,
+                          const ZqString& value);
     void registerPageEventHandler(const ZqString& documentPath,
                                   const boost::shared_ptr<EventHandler>& handler);
     void registerGlobalEventHandler(const ZqString& name,
@@ -120,6 +123,15 @@ public:
     void updateTimedElements(double delta);
     // The repeat timer of element and command goes, with a log line: its script was stopped.
     void removeStoppedRepeat(Rocket::Core::Element* element, const ZqString& command);
+    // The line of a script that is not run again because it was stopped; what names its holder.
+    void logRemovedScript(const ZqString& what, const ZqString& command) const;
+    // Timers a page may have pending at once (delay, repeat and flash together): each firing is
+    // a script of its own, and a page that starts two for each one that fires would otherwise
+    // fill every frame.
+    static constexpr std::size_t MAX_PENDING_TIMERS = 1000;
+    std::size_t pendingTimers() const {
+        return delayTimers.size() + repeatTimers.size() + flashTimers.size() + firingDelays;
+    }
 
     // After a loss of the graphics context.
     void releaseTextures();
@@ -197,6 +209,8 @@ private:
     List<TimerEntry> delayTimers;
     List<TimerEntry> repeatTimers;
     List<TimerEntry> flashTimers;
+    // Delays of the running update that fired and have not run yet: they are still pending.
+    std::size_t firingDelays = 0;
     // Each cached element keeps a reference of its own, so a removed one never dangles.
     HashedArray<ElementReference> elementCache;
     Jim_Interp* interpreter;

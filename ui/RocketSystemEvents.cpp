@@ -52,9 +52,12 @@ bool RocketSystem::executeTclString(const ZqString& script, const ZqString& sour
         return false;
     }
     TclSandbox::Script guard(*sandbox);
-    // A script that comes after its update spent the budget does not start.
-    const int result = sandbox->spent() ? JIM_SIGNAL
-                       : sourceName == "__empty__"
+    // A script that comes after its frame spent the budget does not start; the stop that spent
+    // it has its line.
+    if (sandbox->spent()) {
+        return false;
+    }
+    const int result = sourceName == "__empty__"
                            ? Jim_Eval(interpreter, script.c_str())
                            : Jim_EvalSource(interpreter, sourceName.c_str(), 0, script.c_str());
     const bool stopped = guard.stopped(result);
@@ -88,6 +91,13 @@ void RocketSystem::processEvent(Rocket::Core::Element* element, const ZqString& 
         return;
     }
     executeTclString(value, eventType);
+}
+
+bool RocketSystem::processStoppable(Rocket::Core::Element* element, const ZqString& eventType,
+                                    const ZqString& value) {
+    const unsigned stops = sandbox->stops();
+    processEvent(element, eventType, value);
+    return sandbox->stops() != stops;
 }
 
 void RocketSystem::dispatchCall(const ZqString& value) {
@@ -179,8 +189,10 @@ void RocketSystem::updateTimedElements(double delta) {
     timerClock += delta;
     const double now = timerClock;
     List<TimerEntry> fired;
+    const std::size_t delays = delayTimers.size();
     collectFired(delayTimers, fired, false,
                  [now](TimerEntry& entry) { return entry.timer.update(now) > 0; });
+    firingDelays = delays - delayTimers.size();
     // A repeat without a running timer (time 0) runs on every update, a running one at most once
     // per update however many periods passed.
     collectFired(repeatTimers, fired, true, [now](TimerEntry& entry) {
@@ -195,6 +207,7 @@ void RocketSystem::updateTimedElements(double delta) {
     }
     List<TimerEntry> deferred;
     for (TimerEntry& entry : fired) {
+        firingDelays -= entry.name == "delay" ? 1 : 0;
         // An earlier command of this update may have closed the timer's document.
         if (entry.document != nullptr && !isCurrent(entry.document)) {
             continue;
@@ -208,9 +221,8 @@ void RocketSystem::updateTimedElements(double delta) {
             }
             continue;
         }
-        const unsigned stops = sandbox->stops();
-        processEvent(entry.element.get(), entry.name, entry.command);
-        if (sandbox->stops() != stops && entry.name == "repeat") {
+        if (processStoppable(entry.element.get(), entry.name, entry.command) &&
+            entry.name == "repeat") {
             removeStoppedRepeat(entry.element.get(), entry.command);
         }
     }
@@ -226,12 +238,16 @@ void RocketSystem::removeStoppedRepeat(Rocket::Core::Element* element, const ZqS
     for (auto it = repeatTimers.begin(); it != repeatTimers.end(); ++it) {
         if (it->element == element && it->command == command) {
             repeatTimers.remove(it);
-            const ZqString quoted = command.substr(0, QUOTED_SCRIPT_LENGTH);
-            logRocketTclError({"repeat timer removed: its script was stopped (root document =  ",
-                               rootDocument.c_str(), ")., command begins with '", quoted.c_str()});
+            logRemovedScript("repeat timer", command);
             return;
         }
     }
+}
+
+void RocketSystem::logRemovedScript(const ZqString& what, const ZqString& command) const {
+    const ZqString quoted = command.substr(0, QUOTED_SCRIPT_LENGTH);
+    logRocketTclError({what.c_str(), " removed: its script was stopped (root document =  ",
+                       rootDocument.c_str(), ")., command begins with '", quoted.c_str()});
 }
 
 }  // namespace orvo

@@ -3,6 +3,8 @@
 #include <Rocket/Core.h>
 #include <jim.h>
 
+#include <string>
+
 #include "core/log/ErrorLine.h"
 #include "core/text/StringFunctions.h"
 #include "core/time/Timer.h"
@@ -69,10 +71,21 @@ RocketSystem::TimerEntry timerEntry(double period, double now, Element* element,
 
 // A script may go on after its page was replaced, or run as the page closes: a timer of an element
 // whose document is already closed would outlive the document and is not started.
-void addTimer(List<RocketSystem::TimerEntry>& timers, const RocketSystem::TimerEntry& entry) {
+// A page that has as many timers pending as it may is stopped (a timer that starts two for each
+// that fires would otherwise fill every frame with scripts and their errors).
+int addTimer(Jim_Interp* interp, List<RocketSystem::TimerEntry>& timers,
+             const RocketSystem::TimerEntry& entry, const char* command) {
+    if (ui(interp).pendingTimers() >= RocketSystem::MAX_PENDING_TIMERS) {
+        const std::string text = std::string(command) +
+                                 " refused: " + std::to_string(RocketSystem::MAX_PENDING_TIMERS) +
+                                 " timers are pending, as many as a page may have";
+        Jim_SetResultString(interp, text.c_str(), static_cast<int>(text.size()));
+        return ui(interp).getSandbox().stopFor(text);
+    }
     if (!entry.element || RocketSystem::isOpen(entry.document)) {
         timers.pushBack(entry);
     }
+    return JIM_OK;
 }
 
 // Shorter times would have a timer count more periods than the frames can show.
@@ -194,8 +207,12 @@ int flashCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
             return timeTooShort(interp, "flash", "flash time");
         }
         const ZqString classes = toZqString(element->GetClassNames());
-        addTimer(flashes,
-                 timerEntry(time, system.getTimerClock(), element, classes, classes, true));
+        const int code = addTimer(
+            interp, flashes,
+            timerEntry(time, system.getTimerClock(), element, classes, classes, true), "flash");
+        if (code != JIM_OK) {
+            return code;
+        }
         element->SetClassNames(toRocketString(word(argv, 3)));
         return JIM_OK;
     }
@@ -321,10 +338,10 @@ int delayCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         return timeTooShort(interp, "delay", "delay value");
     }
     RocketSystem& system = ui(interp);
-    addTimer(system.getDelayTimers(),
-             timerEntry(time, system.getTimerClock(), system.getEventElement(), "delay",
-                        word(argv, 2), true));
-    return JIM_OK;
+    return addTimer(interp, system.getDelayTimers(),
+                    timerEntry(time, system.getTimerClock(), system.getEventElement(), "delay",
+                               word(argv, 2), true),
+                    "delay");
 }
 
 int repeatCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
@@ -338,11 +355,13 @@ int repeatCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         }
         Element* element = system.getEventElement();
         const ZqString command = word(argv, 2);
-        addTimer(repeats,
-                 timerEntry(time, system.getTimerClock(), element, "repeat", command, time > 0.0f));
-        const unsigned stops = system.getSandbox().stops();
-        system.processEvent(element, ZqString(), command);
-        if (system.getSandbox().stops() != stops) {
+        if (addTimer(
+                interp, repeats,
+                timerEntry(time, system.getTimerClock(), element, "repeat", command, time > 0.0f),
+                "repeat") != JIM_OK) {
+            return JIM_ERR;
+        }
+        if (system.processStoppable(element, ZqString(), command)) {
             system.removeStoppedRepeat(element, command);
         }
         return JIM_OK;

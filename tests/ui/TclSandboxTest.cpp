@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/LogCheck.h"
@@ -23,11 +28,54 @@ namespace {
 const std::chrono::milliseconds BUDGET(200);
 const char* const STOPPED = "script ran longer than 0.2 seconds and was stopped";
 
-// Far above the budget, only there to end a test that would otherwise hang.
+// Far above the budget: a row that takes longer has run away.
 const std::chrono::seconds HANG(10);
+// Further still: a row that runs this long ends the program, naming itself, well before the
+// test's own timeout would end it without a name.
+const std::chrono::seconds ROW_DEADLINE(30);
 
 int lines(const std::string& log) {
     return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+}
+
+// While it lives, a row of a table runs; past ROW_DEADLINE the program ends with its name.
+class RowDeadline {
+public:
+    explicit RowDeadline(std::string row) : row_(std::move(row)), watch_([this] { watch(); }) {}
+    ~RowDeadline() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        watch_.join();
+    }
+    RowDeadline(const RowDeadline&) = delete;
+    RowDeadline& operator=(const RowDeadline&) = delete;
+
+private:
+    void watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!wake_.wait_for(lock, ROW_DEADLINE, [this] { return done_; })) {
+            std::fprintf(stderr, "row still running after %lld s, ending the test: %s\n",
+                         static_cast<long long>(ROW_DEADLINE.count()), row_.c_str());
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+    }
+
+    std::string row_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread watch_;
+};
+
+// The line of a script that failed with text.
+void expectFailure(const std::string& text, const std::string& script,
+                   const std::string& root = "scripts/page.rml") {
+    trellin_test::expectLog("RocketTcl error: " + text + " (root document =  " + root +
+                            ")., command begins with '" + script.substr(0, 15));
 }
 
 class TclSandboxTest : public UiTest {
@@ -40,19 +88,17 @@ protected:
         takeLog();
     }
 
-    // The test's scripts write count error lines whose message matches pattern.
-    static void expectErrors(const std::string& pattern, int count) {
-        trellin_test::expectLogMatching("RocketTcl error: " + pattern + " \\(root document = .*",
-                                        count);
-    }
-
-    std::chrono::steady_clock::duration timed(const std::function<void()>& work) {
+    // Runs the row's work under its deadline.
+    std::chrono::steady_clock::duration timed(const std::string& row,
+                                              const std::function<void()>& work) {
+        const RowDeadline deadline(row);
         const auto start = std::chrono::steady_clock::now();
         work();
         return std::chrono::steady_clock::now() - start;
     }
 
-    // A script, whether it succeeds, and its result (the start of it).
+    // A script, whether it succeeds, and its result; a script that fails writes its result as
+    // its log line.
     struct Case {
         std::string script;
         bool ok;
@@ -61,8 +107,13 @@ protected:
     void expectResults(const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.script.substr(0, 60));
-            EXPECT_LT(timed([&] { EXPECT_EQ(runAs("box", c.script), c.ok); }), HANG);
-            EXPECT_EQ(result().substr(0, 200), c.result);
+            if (!c.ok) {
+                expectFailure(c.result, c.script);
+            }
+            EXPECT_LT(timed(c.script, [&] { EXPECT_EQ(runAs("box", c.script), c.ok); }), HANG);
+            EXPECT_EQ(result(), c.result);
+            // Each row a frame of its own, with a budget of its own.
+            ui().update(0.0);
         }
     }
 };
@@ -70,10 +121,6 @@ protected:
 // What a plain Jim interpreter does, the page interpreter does too: bodies read back as written,
 // the loops keep their results and errors, and Jim's object idioms work.
 TEST_F(TclSandboxTest, ScriptsRunAsInAPlainInterpreter) {
-    expectErrors(R"(can't interpret "\{\} \{return ok\} \{\} junk" as a lambda expression)", 1);
-    expectErrors(R"(foreach varlist is empty)", 1);
-    expectErrors(R"(inner)", 1);
-    expectErrors(R"(wrong # args: should be ".*")", 5);
     expectResults({
         {"proc p {a} {incr a}; info body p", true, "incr a"},
         {"proc p {} {return 1}; proc q [info args p] [info body p]; info body q", true, "return 1"},
@@ -92,6 +139,19 @@ TEST_F(TclSandboxTest, ScriptsRunAsInAPlainInterpreter) {
         {"foreach a {1 2} b {x y z} {lappend pairs $a$b}; set pairs", true, "1x 2y z"},
         {"set s {}; for {set i 0} {$i < 5} {incr i} {if {$i == 3} break; append s $i}; set s", true,
          "012"},
+        // The counting form of for, which runs without evaluating its test and step.
+        {"set s {}; for {set i 0} {$i < 10} {incr i} {if {$i == 2} continue; if {$i == 4} break; "
+         "append s $i}; set s",
+         true, "013"},
+        {"for {set i 0} {$i <= 3} {incr i} {}; set i", true, "4"},
+        {"set n 3; for {set i 0} {$i < $n} {incr i} {if {$i == 1} {set n 5}}; set i", true, "5"},
+        {"set m 2; for {set i 0} {$i < $m} {incr i} {unset m; set m 1}; set i", true, "1"},
+        {"for {set i 0} {$i < 3} {incr i} {lappend l $i}; set l", true, "0 1 2"},
+        {"for {set i a} {$i < 3} {incr i} {}", true, ""},
+        {"for {set i 0} {$i < 3} {incr i} {set i x}", false, "expected integer but got \"x\""},
+        {"for {set i 0} {$i < 3} {incr i} {unset i}", false, "can't read \"i\": no such variable"},
+        {"loop i 0 3 {lappend k $i}; set k", true, "0 1 2"},
+        {"loop a(x) 0 3 {lappend ak $a(x)}; list $ak $a(x)", true, "{0 1 2} 3"},
         {"set s {}; loop i 5 0 -2 {append s $i}; set s", true, "531"},
         {"set n 0; while {$n < 3} {incr n}", true, ""},
         {"string match {* microseconds per iteration} [time {set x 1} 3]", true, "1"},
@@ -110,12 +170,11 @@ TEST_F(TclSandboxTest, ScriptsRunAsInAPlainInterpreter) {
 // However it is spelt, package require finds only what the interpreter provides and never
 // evaluates a file or loads a library.
 TEST_F(TclSandboxTest, PackageRequireNeverReachesAFile) {
-    expectErrors(R"(Can't load package evil)", 5);
-    expectErrors(R"(wrong # args: should be "package require name \?version\?")", 1);
     write("lib/evil.tcl", "set ::reached 1; package provide evil 1.0");
     const std::string path = "set ::auto_path [list " + files / "lib" + "]; ";
     for (const char* spelling : {"require", "r", "re", "req", "requi"}) {
         SCOPED_TRACE(spelling);
+        expectFailure("Can't load package evil", path);
         EXPECT_FALSE(runAs("box", path + "package " + spelling + " evil"));
         EXPECT_EQ(result(), "Can't load package evil");
         EXPECT_EQ(variable("reached"), "");
@@ -124,17 +183,19 @@ TEST_F(TclSandboxTest, PackageRequireNeverReachesAFile) {
     EXPECT_EQ(result(), "1.0");
     ASSERT_TRUE(runAs("box", "package pro mine; package req mine; lsort [package names]"));
     EXPECT_EQ(result(), "array mine namespace pack regexp");
+    expectFailure("wrong # args: should be \"package require name ?version?\"", "package require");
     EXPECT_FALSE(runAs("box", "package require"));
     EXPECT_EQ(result(), "wrong # args: should be \"package require name ?version?\"");
 }
 
-// However a script loops or recurses, it is stopped after its budget with one log line, and the
-// next script runs normally.
+// However a script loops, recurses or catches, it is stopped after its budget with one log line,
+// and nothing it does runs after the stop: not a catch, not a handler or finally body of try, not
+// a deferred script. The next frame's script runs normally.
 TEST_F(TclSandboxTest, RunawayScriptsAreStopped) {
-    expectErrors(R"(script ran longer than 0\.2 seconds and was stopped)", 16);
     const char* const scripts[] = {
         "while 1 {}",
         "for {} 1 {} {}",
+        "for {set i 0} {$i < 1000000000000} {incr i} {}",
         "set l [lrepeat 1000 x]; foreach a $l {foreach b $l {foreach c $l {}}}",
         "set l [lrepeat 1000 x]; lmap a $l {lmap b $l {lmap c $l {}}}",
         "loop i 0 1000000000000 {}",
@@ -144,42 +205,90 @@ TEST_F(TclSandboxTest, RunawayScriptsAreStopped) {
         ("for {set i 0} {$i < 60} {incr i} {proc p$i {} \"p[expr {$i + 1}]; p[expr {$i + 1}]\"}; "
          "proc p60 {} {set x 1}; p0"),
         "set ::l {{n} {if {$n} {apply $::l [incr n -1]; apply $::l $n}}}; apply $::l 60",
-        // A stop that is caught is raised again.
+        // A stop that is caught is raised again: by catch and try as they return.
+        "catch -signal {while 1 {}}",
+        "try -signal {while 1 {}} on signal {} {}",
+        "catch -signal {while 1 {}}; set ::after 1",
+        "try -signal {while 1 {}}; set ::after 1",
+        "try -signal {while 1 {}} on signal {} {set ::after 1}",
+        "try {while 1 {}} finally {set ::after 1}",
+        "proc f {} {lappend jim::defer {set ::after 1}; while 1 {}}; f",
         "while 1 {catch -signal {while 1 {}}; catch {while 1 {}}}",
         "proc f {} {catch -signal {while 1 {}}; catch f; catch f}; f",
         ("for {set i 0} {$i < 60} {incr i} {proc p$i {} \"p[expr {$i + 1}]; p[expr {$i + 1}]\"}; "
          "proc p60 {} {set x 1}; try {while 1 {}} on signal {} {p0}"),
+        // Handlers, finally bodies and deferred scripts that start the work again.
+        "proc f {} {try -signal {f} finally {f}}; f",
+        "proc f {} {try -signal {while 1 {}} on signal {} {f}}; f",
+        "proc f {} {try -signal {f} on signal {} {f} on error {} {f}}; f",
+        "proc f {} {try {f} finally {f}}; f",
+        "proc f {} {try {f} on error {} {f}}; f",
+        "proc f {} {catch -signal f; f}; f",
+        "proc f {} {lappend jim::defer f f; f}; f",
         // Scripts that evaluate themselves twice over, with no loop or procedure.
         "set ::s {catch {eval $::s}; catch {eval $::s}}; eval $::s",
         "set ::s {if 1 {catch {subst {[uplevel #0 $::s]}}; catch {uplevel #0 $::s}}}; eval $::s",
-        // No name a script can reach switches the budget off.
-        "catch {rename :::__script_budget {}}; while 1 {}",
         // The loops keep their check under another name (last: it takes while away).
         "rename while w; w 1 {}",
     };
     for (const char* script : scripts) {
         SCOPED_TRACE(script);
+        expectFailure(STOPPED, script);
         takeLog();
-        EXPECT_LT(timed([&] { EXPECT_FALSE(runAs("box", script)); }), HANG);
+        EXPECT_LT(timed(script, [&] { EXPECT_FALSE(runAs("box", script)); }), HANG);
         const std::string log = takeLog();
-        EXPECT_NE(log.find(STOPPED), std::string::npos) << log;
         EXPECT_EQ(lines(log), 1) << log;
-        EXPECT_NE(log.find(std::string(script).substr(0, 10)), std::string::npos) << log;
-        ASSERT_TRUE(runAs("box", "set after 1"));
+        EXPECT_EQ(variable("after"), "");
+        ui().update(0.0);
+        ASSERT_TRUE(runAs("box", "unset -nocomplain ::after"));
+    }
+}
+
+// The stop refuses commands through Jim's trace hook until the script returns: a trace of the
+// page's own is left as it was, and runs for the next frame's scripts.
+TEST_F(TclSandboxTest, APagesTraceOutlivesAStop) {
+    const std::string script = "proc tr {args} {incr ::traced}; xtrace tr; while 1 {}";
+    expectFailure(STOPPED, script);
+    EXPECT_FALSE(runAs("box", script));
+    ui().update(0.0);
+    ASSERT_TRUE(runAs("box", "set ::traced 0; set x 1; xtrace {}"));
+    EXPECT_EQ(variable("traced"), "2");
+}
+
+// A loop whose body runs no command sees the stop itself, on its next turn: here the budget is
+// spent (and the mask cleared, as a catch would) before the loop's first turn.
+TEST_F(TclSandboxTest, ALoopWithAnEmptyBodyStopsAtItsNextTurn) {
+    Jim_CreateCommand(
+        ui().getInterpreter(), "spend",
+        [](Jim_Interp* interp, int, Jim_Obj* const*) {
+            while (!RocketSystem::instance_->getSandbox().spent()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            interp->sigmask = 0;
+            return JIM_OK;
+        },
+        nullptr, nullptr);
+    const char* const scripts[] = {
+        "spend; foreach x {a b 3} {}",
+        "spend; lmap x {a b 3} {}",
+        "spend; loop x 0 3 {}",
+        "spend; for {set x 0} {$x < 3} {incr x} {}",
+        "spend; set x 0; while {[incr x] < 3} {}",
+        "spend; time {incr x} 3",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        expectFailure(STOPPED, script);
+        ASSERT_TRUE(runAs("box", "unset -nocomplain x"));
+        EXPECT_LT(timed(script, [&] { EXPECT_FALSE(runAs("box", script)); }), HANG);
+        EXPECT_NE(variable("x"), "3");
+        ui().update(0.0);
     }
 }
 
 // A single command cannot take all the memory: results above 16 MiB (or 2 Mi list elements)
 // are refused with an error, and what stays below works as in Jim.
 TEST_F(TclSandboxTest, LargeResultsAreRefused) {
-    expectErrors(R"((string repeat|format|join|pack): result would be longer than 16777216 bytes)",
-                 8);
-    expectErrors(R"((lrepeat|range): result would have more than 2097152 elements)", 5);
-    expectErrors(R"(Invalid \(infinite\?\) range specified)", 1);
-    expectErrors(R"(bad bitoffset: -1)", 1);
-    expectErrors(R"(bad bitwidth: 100)", 1);
-    expectErrors(R"(not enough arguments for all format specifiers)", 1);
-    expectErrors(R"(wrong # args: should be "lrepeat count \?value \.\.\.\?")", 1);
     // Building the results near the bound takes a while in a sanitizer build.
     ui().getSandbox().setBudget(std::chrono::seconds(60));
     const std::string tooLong = ": result would be longer than 16777216 bytes";
@@ -217,10 +326,6 @@ TEST_F(TclSandboxTest, LargeResultsAreRefused) {
 
 // Glob patterns match as in Jim, at a cost that does not grow with the number of stars.
 TEST_F(TclSandboxTest, GlobPatternsMatchWithoutBacktracking) {
-    expectErrors(R"(index "5" out of range)", 1);
-    expectErrors(R"(list size must be a multiple of the stride length)", 1);
-    expectErrors(R"(no body specified for pattern "x")", 1);
-    expectErrors(R"(wrong # args: should be "string match \?-nocase\? pattern string")", 1);
     const std::string runaway = "[string repeat *a 12]b [string repeat a 80]";
     expectResults({
         {"string match " + runaway, true, "0"},
@@ -267,13 +372,6 @@ TEST_F(TclSandboxTest, GlobPatternsMatchWithoutBacktracking) {
 TEST_F(TclSandboxTest, RegularExpressionsMatchUnderALimit) {
     // The rows expect the match limit, never the budget, however slow the machine.
     ui().getSandbox().setBudget(std::chrono::minutes(10));
-    expectErrors(R"(error while matching pattern: match limit exceeded)", 4);
-    expectErrors(R"(couldn't compile regular expression pattern: invalid repetition count\(s\))",
-                 2);
-    expectErrors(R"(couldn't compile regular expression pattern: parentheses \(\) not balanced)",
-                 1);
-    expectErrors(R"(bad switch "-foo": must be .*)", 1);
-    expectErrors(R"(regexp match variables not allowed when using -inline)", 1);
     const std::string limit = "error while matching pattern: match limit exceeded";
     expectResults({
         {"regexp {(a+)+b} [string repeat a 34]", true, "0"},
@@ -311,8 +409,6 @@ TEST_F(TclSandboxTest, RegularExpressionsMatchUnderALimit) {
 // All the scripts of one update share one budget: however many timers run away, the update
 // ends soon after the budget; the timer that was stopped goes, the others wait.
 TEST_F(TclSandboxTest, AnUpdateSharesOneBudgetAmongItsTimers) {
-    expectErrors(R"(script ran longer than 0\.2 seconds and was stopped)", 5);
-    expectErrors(R"(repeat timer removed: its script was stopped)", 5);
     ASSERT_TRUE(runAs("box",
                       "set ::go 0; for {set i 0} {$i < 5} {incr i} {repeat 1 {if {$::go} "
                       "{while 1 {}}}}; repeat 1 {incr ::ticks}; set ::go 1"));
@@ -321,16 +417,11 @@ TEST_F(TclSandboxTest, AnUpdateSharesOneBudgetAmongItsTimers) {
     takeLog();
     for (std::size_t runaway = 5; runaway > 0; --runaway) {
         SCOPED_TRACE(runaway);
-        EXPECT_LT(timed([&] { ui().update(1.0); }), 4 * BUDGET);
+        expectFailure(STOPPED, "if {$::go} {while 1 {}}");
+        expectFailure("repeat timer removed: its script was stopped", "if {$::go} {while 1 {}}");
+        EXPECT_LT(timed("update", [&] { ui().update(1.0); }), 4 * BUDGET);
         EXPECT_EQ(ui().getRepeatTimers().size(), runaway);
-        const std::string log = takeLog();
-        EXPECT_EQ(lines(log), 2) << log;
-        EXPECT_NE(log.find(STOPPED), std::string::npos) << log;
-        EXPECT_NE(log.find("RocketTcl error: \x1b[37mrepeat timer removed: its script was stopped "
-                           "(root document =  scripts/page.rml)., command begins with 'if {$::go} "
-                           "{whi\n"),
-                  std::string::npos)
-            << log;
+        EXPECT_EQ(lines(takeLog()), 2);
     }
     EXPECT_EQ(variable("ticks"), "1");
     ui().update(1.0);
@@ -339,7 +430,7 @@ TEST_F(TclSandboxTest, AnUpdateSharesOneBudgetAmongItsTimers) {
 }
 
 TEST_F(TclSandboxTest, ADelayAfterASpentBudgetRunsAtTheNextUpdate) {
-    expectErrors(R"(script ran longer than 0\.2 seconds and was stopped)", 1);
+    expectFailure(STOPPED, "while 1 {}");
     ASSERT_TRUE(
         runAs("box", "delay 1 {while 1 {}}; delay 1 {set ::late 1}; delay 3 {set ::last 1}"));
     ui().update(1.0);
@@ -352,8 +443,8 @@ TEST_F(TclSandboxTest, ADelayAfterASpentBudgetRunsAtTheNextUpdate) {
 }
 
 TEST_F(TclSandboxTest, ARepeatWhoseFirstRunIsStoppedGoesAtOnce) {
-    expectErrors(R"(script ran longer than 0\.2 seconds and was stopped)", 1);
-    expectErrors(R"(repeat timer removed: its script was stopped)", 1);
+    expectFailure(STOPPED, "repeat 1 {while 1 {}}; set ::after 1");
+    expectFailure("repeat timer removed: its script was stopped", "while 1 {}");
     EXPECT_FALSE(runAs("box", "repeat 1 {while 1 {}}; set ::after 1"));
     EXPECT_TRUE(ui().getRepeatTimers().empty());
     EXPECT_EQ(variable("after"), "");
@@ -385,3 +476,100 @@ TEST(TclSandboxInstallTest, ACommandThatCannotBeWrappedIsNamedAndRemoved) {
     }
     Jim_FreeInterp(interp);
 }
+
+namespace {
+
+const char* const WIDE_BOX =
+    "position: absolute; left: 0px; top: 0px; width: 400px; height: 400px;";
+
+// Every script of a frame (the pointer's event, the timers) shares one budget: a handler that the
+// pointer reaches every frame is stopped once, goes with a line, and later frames run at full
+// speed without it.
+TEST_F(TclSandboxTest, AHandlerStoppedOnceIsNotRunAgain) {
+    expectFailure(STOPPED, "while 1 {}", "scripts/hover.rml");
+    expectFailure("mousemove handler removed: its script was stopped", "while 1 {}",
+                  "scripts/hover.rml");
+    writeDocument("scripts/hover.rml", "<div id='hot' style='" + std::string(WIDE_BOX) +
+                                           "' onmousemove='while 1 {}'/><div id='cold'/>");
+    ASSERT_TRUE(ui().loadDocument("scripts/hover.rml", true));
+    ui().update(0.0);
+    ASSERT_TRUE(runAs("cold", "delay 0.5 {set ::late 1}"));
+    for (unsigned frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto took = timed("frame", [&] {
+            ui().setMousePosition(100 + frame, 100);
+            ui().update(1.0);
+        });
+        // The first frame's budget went to the handler: the delay waits for the next frame.
+        EXPECT_EQ(variable("late"), frame == 0 ? "" : "1");
+        if (frame > 0) {
+            EXPECT_LT(took, BUDGET);
+        }
+    }
+}
+
+// What the interpreters hold is bounded: the script that passes the bound is stopped at its next
+// command with one line, and no script starts while the bound stays passed (without a line of
+// its own).
+TEST_F(TclSandboxTest, MemoryPastItsBoundStopsTheScripts) {
+    // Building hundreds of megabytes takes a while in a sanitizer build.
+    ui().getSandbox().setBudget(std::chrono::seconds(60));
+    const std::string over = "script was stopped: page scripts hold more than 256 MiB";
+    const std::string grow = "incr ::n; lappend ::l [string repeat $::k 16000]; incr ::m";
+    expectFailure(over, grow);
+    expectFailure("repeat timer removed: its script was stopped", grow);
+    ASSERT_TRUE(
+        runAs("box", "set ::n 0; set ::k [string repeat x 1000]; repeat 0.001 {" + grow + "}"));
+    // 16 MB a frame: the bound is passed within 17 frames.
+    for (int frame = 0; frame < 40 && !ui().getRepeatTimers().empty(); ++frame) {
+        ui().update(1.0);
+    }
+    EXPECT_TRUE(ui().getRepeatTimers().empty());
+    EXPECT_LE(std::stoi(variable("n")), 17);
+    // The run that passed the bound went no further than the command that passed it.
+    EXPECT_EQ(std::stoi(variable("m")), std::stoi(variable("n")) - 1);
+    EXPECT_FALSE(runAs("box", "set ::after 1"));
+    EXPECT_EQ(variable("after"), "");
+}
+
+// A page cannot have more timers pending than MAX_PENDING_TIMERS (delay, repeat and flash
+// together): the script that asks for one more is stopped with one line and spends its frame's
+// budget, so a timer that starts two for each that fires costs a line a frame, not a frame.
+TEST_F(TclSandboxTest, PendingTimersAreBounded) {
+    ASSERT_TRUE(runAs("box", "for {set i 0} {$i < 999} {incr i} {delay 1 {}}; repeat 1 {}"));
+    for (const std::string command : {"flash this 1 x", "delay 1 {}", "repeat 1 {}"}) {
+        const std::string script = command + "; set ::after 1";
+        SCOPED_TRACE(script);
+        expectFailure("script was stopped: " + command.substr(0, command.find(' ')) +
+                          " refused: 1000 timers are pending, as many as a page may have",
+                      script);
+        EXPECT_FALSE(runAs("box", script));
+        EXPECT_EQ(variable("after"), "");
+        ui().update(0.0);
+    }
+    EXPECT_EQ(ui().pendingTimers(), RocketSystem::MAX_PENDING_TIMERS);
+}
+
+// A timer that starts two each time it fires doubles the pending timers each frame until the
+// bound; from then on each frame runs its scripts up to the first that asks for one too many,
+// which is stopped with a line, and the frame goes on at full speed.
+TEST_F(TclSandboxTest, ATimerFanOutCostsALineAFrame) {
+    const std::string fanOut = "proc again {} {delay 0.001 again; delay 0.001 again}; again";
+    // 2, 4, ... 512 timers pending after the first eight frames; the ninth passes 1000.
+    const int frames = 12;
+    const int bounded = frames - 8;
+    trellin_test::expectLog(
+        "RocketTcl error: script was stopped: delay refused: 1000 timers are "
+        "pending, as many as a page may have (root document =  "
+        "scripts/page.rml)., command begins with 'again",
+        bounded);
+    ASSERT_TRUE(runAs("box", fanOut));
+    for (int frame = 1; frame <= frames; ++frame) {
+        SCOPED_TRACE(frame);
+        ui().update(1.0);
+        EXPECT_LE(ui().pendingTimers(), RocketSystem::MAX_PENDING_TIMERS + 1);
+        EXPECT_EQ(lines(takeLog()), frame > frames - bounded ? 1 : 0);
+    }
+}
+
+}  // namespace

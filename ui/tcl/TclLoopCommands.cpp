@@ -1,6 +1,9 @@
 #include "ui/tcl/TclLoopCommands.h"
 
+#include <cctype>
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "ui/tcl/TclJim.h"
@@ -60,6 +63,154 @@ int tclWhile(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
 }
 
+namespace {
+
+// for {...} {$i < N} {incr i} {...}, with <= or a variable in place of N: the form Jim counts
+// itself, without evaluating the test and the step each turn.
+struct Counting {
+    std::string variable;
+    std::string boundVariable;
+    jim_wide bound = 0;
+    // 1 for <=.
+    jim_wide inclusive = 0;
+};
+
+bool isNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Reads a name from p; empty when there is none.
+std::string nameAt(const char*& p) {
+    const char* start = p;
+    while (isNameCharacter(*p)) {
+        ++p;
+    }
+    return std::string(start, p);
+}
+
+void skipBlanks(const char*& p) {
+    while (*p == ' ' || *p == '\t') {
+        ++p;
+    }
+}
+
+bool countingForm(Jim_Obj* test, Jim_Obj* step, Counting& form) {
+    const char* p = Jim_String(test);
+    skipBlanks(p);
+    if (*p++ != '$' || (form.variable = nameAt(p)).empty()) {
+        return false;
+    }
+    skipBlanks(p);
+    if (*p++ != '<') {
+        return false;
+    }
+    form.inclusive = *p == '=' ? 1 : 0;
+    p += form.inclusive;
+    skipBlanks(p);
+    if (*p == '$') {
+        ++p;
+        if ((form.boundVariable = nameAt(p)).empty()) {
+            return false;
+        }
+    } else {
+        const char* digits = p;
+        while (std::isdigit(static_cast<unsigned char>(*p))) {
+            ++p;
+        }
+        if (p == digits || p - digits > 18) {
+            return false;
+        }
+        form.bound = std::stoll(std::string(digits, p));
+    }
+    skipBlanks(p);
+    if (*p != '\0') {
+        return false;
+    }
+    const char* q = Jim_String(step);
+    skipBlanks(q);
+    if (std::strncmp(q, "incr", 4) != 0 || (q[4] != ' ' && q[4] != '\t')) {
+        return false;
+    }
+    q += 4;
+    skipBlanks(q);
+    if (nameAt(q) != form.variable) {
+        return false;
+    }
+    skipBlanks(q);
+    return *q == '\0';
+}
+
+// The object holds one of Jim's integers (its type is the library's own, the same for every
+// interpreter).
+bool isInteger(Jim_Interp* interp, const Jim_Obj* object) {
+    static const Jim_ObjType* const integer = [interp] {
+        Jim_Obj* probe = Jim_NewIntObj(interp, 0);
+        const Jim_ObjType* type = probe->typePtr;
+        Jim_FreeNewObj(interp, probe);
+        return type;
+    }();
+    return object->typePtr == integer;
+}
+
+// Where the general loop of for goes on (after the counting loop: DONE when it ended the loop).
+enum class Resume { DONE, BODY, STEP, TEST };
+
+// The counting loop, as Jim runs it; code is the loop's code when it is DONE.
+Resume countFor(Jim_Interp* interp, TclBudget& budget, const Counting& form, Jim_Obj* body,
+                int& code) {
+    Jim_Obj* const variable = Jim_NewStringObj(interp, form.variable.c_str(), -1);
+    Jim_IncrRefCount(variable);
+    Jim_Obj* const boundVariable = form.boundVariable.empty()
+                                       ? nullptr
+                                       : Jim_NewStringObj(interp, form.boundVariable.c_str(), -1);
+    if (boundVariable != nullptr) {
+        Jim_IncrRefCount(boundVariable);
+    }
+    Resume resume = Resume::DONE;
+    jim_wide current = 0;
+    jim_wide bound = form.bound;
+    Jim_Obj* value = Jim_GetVariable(interp, variable, JIM_NONE);
+    if (value == nullptr || Jim_GetWide(interp, value, &current) != JIM_OK) {
+        resume = Resume::TEST;
+    }
+    while (resume == Resume::DONE && code == JIM_OK) {
+        if (boundVariable != nullptr) {
+            Jim_Obj* limit = Jim_GetVariable(interp, boundVariable, JIM_NONE);
+            if (limit == nullptr || Jim_GetWide(interp, limit, &bound) != JIM_OK) {
+                resume = Resume::TEST;
+                break;
+            }
+        }
+        if (current >= bound + form.inclusive) {
+            break;
+        }
+        if (budget.spent()) {
+            code = budget.stop();
+            break;
+        }
+        code = Jim_EvalObj(interp, body);
+        if (code != JIM_OK && code != JIM_CONTINUE) {
+            break;
+        }
+        code = JIM_OK;
+        value = Jim_GetVariable(interp, variable, JIM_ERRMSG);
+        if (value == nullptr) {
+            code = JIM_ERR;
+        } else if (!Jim_IsShared(value) && isInteger(interp, value)) {
+            current = ++value->internalRep.wideValue;
+            Jim_InvalidateStringRep(value);
+        } else if (Jim_GetWide(interp, value, &current) != JIM_OK ||
+                   Jim_SetVariable(interp, variable, Jim_NewIntObj(interp, ++current)) != JIM_OK) {
+            resume = Resume::STEP;
+        }
+    }
+    Jim_DecrRefCount(interp, variable);
+    if (boundVariable != nullptr) {
+        Jim_DecrRefCount(interp, boundVariable);
+    }
+    return resume;
+}
+
+}  // namespace
+
 int tclFor(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     TclBudget& budget = budgetOf(interp);
     if (argc != 5) {
@@ -71,17 +222,37 @@ int tclFor(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     int condition = 1;
     code = Jim_GetBoolFromExpr(interp, argv[2], &condition);
-    while (condition && (code == JIM_OK || code == JIM_CONTINUE)) {
-        if (budget.spent()) {
-            return budget.stop();
+    Resume at = Resume::BODY;
+    Counting form;
+    if (code == JIM_OK && condition && countingForm(argv[2], argv[3], form)) {
+        at = countFor(interp, budget, form, argv[4], code);
+        if (at == Resume::DONE) {
+            return finish(interp, code);
         }
-        code = Jim_EvalObj(interp, argv[4]);
-        if (code == JIM_OK || code == JIM_CONTINUE) {
+        code = JIM_OK;
+    }
+    for (;;) {
+        if (at == Resume::BODY) {
+            if (!condition || (code != JIM_OK && code != JIM_CONTINUE)) {
+                break;
+            }
+            if (budget.spent()) {
+                return budget.stop();
+            }
+            code = Jim_EvalObj(interp, argv[4]);
+            if (code != JIM_OK && code != JIM_CONTINUE) {
+                break;
+            }
+            at = Resume::STEP;
+        }
+        if (at == Resume::STEP) {
             code = Jim_EvalObj(interp, argv[3]);
-            if (code == JIM_OK || code == JIM_CONTINUE) {
-                code = Jim_GetBoolFromExpr(interp, argv[2], &condition);
+            if (code != JIM_OK && code != JIM_CONTINUE) {
+                break;
             }
         }
+        code = Jim_GetBoolFromExpr(interp, argv[2], &condition);
+        at = Resume::BODY;
     }
     return finish(interp, code);
 }
@@ -109,6 +280,9 @@ int tclLoop(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         limit = i;
         i = 0;
     }
+    // As Jim: the variable's own integer changes in place when nothing else holds it (a name
+    // with an index is set anew, so that the array sees the change).
+    const bool indexed = std::strchr(Jim_String(argv[1]), '(') != nullptr;
     code = setInt(interp, argv[1], i);
     while (((i < limit && step > 0) || (i > limit && step < 0)) && code == JIM_OK) {
         if (budget.spent()) {
@@ -121,7 +295,13 @@ int tclLoop(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
                 code = JIM_OK;
                 break;
             }
-            code = setInt(interp, argv[1], i);
+            Jim_Obj* value = Jim_GetVariable(interp, argv[1], JIM_NONE);
+            if (value != nullptr && !indexed && !Jim_IsShared(value) && isInteger(interp, value)) {
+                value->internalRep.wideValue = i;
+                Jim_InvalidateStringRep(value);
+            } else {
+                code = setInt(interp, argv[1], i);
+            }
         }
     }
     return finish(interp, code);

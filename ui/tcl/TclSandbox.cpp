@@ -8,6 +8,7 @@
 #include "ui/tcl/TclJim.h"
 #include "ui/tcl/TclLoopCommands.h"
 #include "ui/tcl/TclMatchCommands.h"
+#include "ui/tcl/TclMemory.h"
 #include "ui/tcl/TclNameCommands.h"
 #include "ui/tcl/TclPackageCommand.h"
 #include "ui/tcl/TclRegexpCommands.h"
@@ -18,16 +19,16 @@ namespace orvo {
 
 namespace {
 
-// catch and try: a stop they caught is raised again as soon as they return, so the script goes
-// on no further than its next command.
+// catch and try: once the budget is spent they do not start, and a stop they caught is raised
+// again as soon as they return (the budget also seals the interpreter when they catch it).
 int catchingCommand(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     const TclSandbox::Installed& command = TclSandbox::running(interp);
-    const int code = command.callOriginal(interp, argc, argv);
     TclBudget& budget = command.sandbox->budget();
     if (budget.spent()) {
         return budget.stop();
     }
-    return code;
+    const int code = command.callOriginal(interp, argc, argv);
+    return budget.spent() ? budget.stop() : code;
 }
 
 typedef TclSandbox::Command Command;
@@ -144,7 +145,19 @@ bool TclSandbox::Script::stopped(int code) {
     return stopped;
 }
 
+int TclSandbox::stopFor(const std::string& reason) {
+    stopReason_ = reason;
+    return budget_.stop();
+}
+
 std::string TclSandbox::stoppedText() const {
+    if (!stopReason_.empty()) {
+        return "script was stopped: " + stopReason_;
+    }
+    if (budget_.stoppedForMemory()) {
+        return "script was stopped: page scripts hold more than " +
+               std::to_string(TCL_MEMORY_LIMIT >> 20) + " MiB";
+    }
     const double seconds = std::chrono::duration<double>(budget_.getLength()).count();
     char text[80];
     std::snprintf(text, sizeof(text), "script ran longer than %g second%s and was stopped", seconds,

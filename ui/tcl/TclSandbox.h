@@ -14,9 +14,10 @@ namespace orvo {
 
 // What a document script may reach: nothing outside the interpreter (no file, environment,
 // process or native code), and no more than a second of time per frame, shared by every script of
-// the frame (input events, timers, page loads). Scripts are never rewritten: the budget ends them
-// through the interpreter's signal mask (see TclBudget). Single calls that would take minutes or
-// all the memory are bounded: large results of string repeat, lrepeat, range, format, pack and
+// the frame (input events, timers, page loads), and no more memory than TCL_MEMORY_LIMIT for all
+// it holds. Scripts are never rewritten: the budget ends them through the interpreter's signal
+// mask and refuses every command after a stop (see TclBudget). Single calls that would take minutes
+// or all the memory are bounded: large results of string repeat, lrepeat, range, format, pack and
 // join are refused, and glob and regular expression matching cannot backtrack without end. Main
 // thread only.
 //
@@ -40,13 +41,17 @@ public:
     // went well.
     std::string install(Jim_Interp* interp);
 
-    // Every script that runs while a Frame is open shares one budget.
-    class Frame {
+    // The scripts of one frame (input events, page loads of game code, timers) share one budget:
+    // the end of the frame's last step, which holds a FrameEnd, gives the next frame its own.
+    class FrameEnd {
     public:
-        explicit Frame(TclSandbox& sandbox) : sandbox_(sandbox) { sandbox_.budget_.open(); }
-        ~Frame() { sandbox_.budget_.close(); }
-        Frame(const Frame&) = delete;
-        Frame& operator=(const Frame&) = delete;
+        explicit FrameEnd(TclSandbox& sandbox) : sandbox_(sandbox) {}
+        ~FrameEnd() {
+            sandbox_.budget_.newFrame();
+            sandbox_.stopReason_.clear();
+        }
+        FrameEnd(const FrameEnd&) = delete;
+        FrameEnd& operator=(const FrameEnd&) = delete;
 
     private:
         TclSandbox& sandbox_;
@@ -70,11 +75,14 @@ public:
     };
 
     // The budget of the running frame is spent: what starts now is stopped.
-    bool spent() { return budget_.spent(); }
+    bool spent() const { return budget_.spent(); }
     // How many scripts were stopped so far.
     unsigned stops() const { return stops_; }
     // What the log line of a stopped script says.
     std::string stoppedText() const;
+    // Stops the running script and spends the frame's budget for a reason that the stop's log
+    // line gives; returns the code that ends the evaluation.
+    int stopFor(const std::string& reason);
     void setBudget(TclBudget::Clock::duration length) { budget_.setLength(length); }
     TclBudget& budget() { return budget_; }
 
@@ -112,6 +120,7 @@ private:
     TclBudget budget_;
     int scripts_ = 0;
     unsigned stops_ = 0;
+    std::string stopReason_;
     // Stable addresses: the interpreter holds them.
     std::deque<Installed> installed_;
 };

@@ -17,7 +17,8 @@ const char* const SETUP =
     "set big [string repeat a 1000000]; set needle [string repeat a 100000]b; "
     "set keys [list [string repeat a 100000]b x]; set sets [string repeat b 100000]; "
     "set name [string repeat a 3000]; proc $name {} {}; set $name 1; set ar($name) 1; "
-    "set stars *a*a*a*a*a*a*a*b; set many [lrepeat 2000000 a]";
+    "set stars *a*a*a*a*a*a*a*b; set many [lrepeat 2000000 a]; "
+    "set pieces [lrepeat 2000 [string repeat a 16]b]";
 
 }  // namespace
 
@@ -209,9 +210,8 @@ TEST_F(TclBoundsTest, LongNeedlesKeysAndSetsAreNotAProduct) {
 // millions of times, and a search calls regexp once an element: the budget ends them.
 TEST_F(TclBoundsTest, LongMapsAndSortsAreStoppedWithTheBudget) {
     sandbox_.setBudget(std::chrono::milliseconds(50));
-    for (const char* script :
-         {"string map $keys $big", "lsort -command {string compare} $many",
-          "lsearch -all -not -regexp [lrepeat 20000 [string repeat a 22]] {(a|aa)+[bc]}"}) {
+    for (const char* script : {"string map $keys $big", "lsort -command {string compare} $many",
+                               "lsearch -all -not -regexp $pieces {^(a+)+$}"}) {
         SCOPED_TRACE(script);
         const Outcome outcome = run(script);
         EXPECT_TRUE(outcome.stopped);

@@ -117,6 +117,15 @@ int tclString(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
                 return stringFirst(interp, argc, argv, *Jim_String(argv[1]) == 'l');
             }
             break;
+        case 't':
+            if (std::strcmp(Jim_String(argv[1]), "trim") == 0) {
+                return stringTrim(interp, argc, argv, TRIM_LEFT | TRIM_RIGHT);
+            }
+            if (abbreviates(argv[1], "trimleft", 5) || abbreviates(argv[1], "trimright", 5)) {
+                return stringTrim(interp, argc, argv,
+                                  Jim_String(argv[1])[4] == 'l' ? TRIM_LEFT : TRIM_RIGHT);
+            }
+            break;
         default:
             break;
     }

@@ -80,6 +80,36 @@ int stringFirst(Jim_Interp* interp, int argc, Jim_Obj* const* argv, bool last) {
     return JIM_OK;
 }
 
+int stringTrim(Jim_Interp* interp, int argc, Jim_Obj* const* argv, int ends) {
+    int length = 0;
+    int charactersLength = 0;
+    if (argc != 4 || (Jim_GetString(argv[2], &length), Jim_GetString(argv[3], &charactersLength),
+                      static_cast<long>(length) * charactersLength <= SMALL_PRODUCT)) {
+        return TclSandbox::running(interp).callOriginal(interp, argc, argv);
+    }
+    const char* text = Jim_String(argv[2]);
+    const char* characters = Jim_String(argv[3]);
+    std::bitset<256> trimmed;
+    for (int i = 0; i < charactersLength; ++i) {
+        trimmed.set(static_cast<unsigned char>(characters[i]));
+    }
+    const auto isTrimmed = [&trimmed](char c) {
+        return trimmed.test(static_cast<unsigned char>(c));
+    };
+    int first = 0;
+    int end = length;
+    if ((ends & TRIM_LEFT) != 0) {
+        first = static_cast<int>(std::find_if_not(text, text + length, isTrimmed) - text);
+    }
+    if ((ends & TRIM_RIGHT) != 0) {
+        while (end > first && isTrimmed(text[end - 1])) {
+            --end;
+        }
+    }
+    Jim_SetResult(interp, Jim_NewStringObj(interp, text + first, end - first));
+    return JIM_OK;
+}
+
 int stringMap(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     const TclSandbox::Installed& command = TclSandbox::running(interp);
     const bool nocase = argc == 5;

@@ -174,6 +174,57 @@ std::vector<std::string> longGlob(const TclMatchOracle::Choose& choose) {
     return words;
 }
 
+// A piece of text, at times with one character changed.
+std::string pieceOf(const TclMatchOracle::Choose& choose, const std::string& text,
+                    unsigned longest) {
+    const unsigned start = choose(static_cast<unsigned>(text.size()));
+    std::string piece = text.substr(start, choose(longest) + 1);
+    if (choose(2) == 0) {
+        piece[choose(static_cast<unsigned>(piece.size()))] = 'c';
+    }
+    return piece;
+}
+
+// string first, last, map and trim and split on texts, needles, keys and sets long enough that
+// the sandbox does the work itself rather than Jim.
+std::vector<std::string> longStringCommand(const TclMatchOracle::Choose& choose) {
+    const std::string text = "a" + std::string(2500, 'a') + "b";
+    std::string mixed;
+    for (unsigned i = 0; i < 3000; ++i) {
+        mixed += "ab"[choose(8) == 0 ? 1 : 0];
+    }
+    const std::string& subject = choose(2) == 0 ? text : mixed;
+    switch (choose(5)) {
+        case 0:
+        case 1: {
+            std::vector<std::string> words = {"string", choose(2) == 0 ? "first" : "last",
+                                              pieceOf(choose, subject, 700), subject};
+            // Indices within the text: Jim's last looks past its end for one beyond it.
+            if (choose(2) == 0) {
+                words.push_back(pick(choose, {"0", "1", "end", "end-5", "-3", "2000", "2500"}));
+            }
+            return words;
+        }
+        case 2: {
+            std::string mapping;
+            for (unsigned n = choose(4) + 1; n > 0; --n) {
+                mapping += "{" + pieceOf(choose, subject, 500) + "} " +
+                           pick(choose, {"X", "{}", "YZ"}) + " ";
+            }
+            mapping += pick(choose, {"", "a x", "ab y", "b {}"});
+            if (choose(3) == 0) {
+                return {"string", "map", "-nocase", mapping, subject};
+            }
+            return {"string", "map", mapping, subject};
+        }
+        case 3:
+            return {"string", pick(choose, {"trim", "trimleft", "trimright"}), subject,
+                    std::string(600, 'x') + pick(choose, {"", "a", "b", "ab"})};
+        default:
+            return {"split", subject, std::string(600, 'x') + pick(choose, {"", "a", "b", "ab"})};
+    }
+}
+
 }  // namespace
 
 Jim_Interp* TclMatchOracle::makeInterpreter() {
@@ -213,6 +264,10 @@ TclMatchOracle::~TclMatchOracle() {
 
 std::vector<std::string> TclMatchOracle::makeCommand(const Choose& choose) {
     std::vector<std::string> words;
+    // Long string commands cost plain Jim a millisecond or so: one command in thirty-two.
+    if (choose(32) == 0) {
+        return longStringCommand(choose);
+    }
     const unsigned command = choose(4);
     if (command == 3) {
         return longGlob(choose);

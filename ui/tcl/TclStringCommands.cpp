@@ -27,6 +27,15 @@ long lastIn(const char* text, long length, const char* needle, long size) {
     if (size == 0 || size > length) {
         return -1;
     }
+    if (length * size <= SMALL_PRODUCT) {
+        for (long at = length - size; at >= 0; --at) {
+            if (text[at] == *needle &&
+                std::memcmp(text + at, needle, static_cast<std::size_t>(size)) == 0) {
+                return at;
+            }
+        }
+        return -1;
+    }
     // Reversed, the last occurrence is the first.
     const std::string reversedText(std::reverse_iterator<const char*>(text + length),
                                    std::reverse_iterator<const char*>(text));
@@ -49,7 +58,8 @@ int stringFirst(Jim_Interp* interp, int argc, Jim_Obj* const* argv, bool last) {
     int textLength = 0;
     const char* needle = Jim_GetString(argv[2], &needleLength);
     const char* text = Jim_GetString(argv[3], &textLength);
-    if (static_cast<long>(needleLength) * textLength <= SMALL_PRODUCT) {
+    // Jim's own last compares the needle's length from every start, reading past the text's end.
+    if (!last && static_cast<long>(needleLength) * textLength <= SMALL_PRODUCT) {
         return TclSandbox::running(interp).callOriginal(interp, argc, argv);
     }
     int index = last ? textLength : 0;

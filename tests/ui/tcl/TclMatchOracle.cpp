@@ -199,6 +199,13 @@ std::vector<std::string> longStringCommand(const TclMatchOracle::Choose& choose)
         case 1: {
             std::vector<std::string> words = {"string", choose(2) == 0 ? "first" : "last",
                                               pieceOf(choose, subject, 700), subject};
+            // Plain Jim's last reads the needle's length from every start, past the text's end
+            // where the needle's first character is among its last ones.
+            const std::string& needle = words[2];
+            if (words[1] == "last" &&
+                subject.find(needle[0], subject.size() - needle.size()) != std::string::npos) {
+                words[1] = "first";
+            }
             // Indices within the text: Jim's last looks past its end for one beyond it.
             if (choose(2) == 0) {
                 words.push_back(pick(choose, {"0", "1", "end", "end-5", "-3", "2000", "2500"}));

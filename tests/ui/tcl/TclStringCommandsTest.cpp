@@ -194,6 +194,8 @@ TEST_F(TclBoundsTest, LongNeedlesKeysAndSetsAreNotAProduct) {
         {"string last $needle $big", JIM_OK, "-1"},
         {"string length [string map [list [string repeat b 100000] x] $big]", JIM_OK, "1000000"},
         {"llength [split $big $sets]", JIM_OK, "1"},
+        // Jim's own reads the needle's length past the text's end.
+        {"string last [string repeat a 64]x [string repeat b 64]a", JIM_OK, "-1"},
         {"string length [string trim $big $sets]", JIM_OK, "1000000"},
         {"string length [string trim $big ${sets}a]", JIM_OK, "0"},
         {"llength [split [string repeat a 3000000] {}]", JIM_ERR,

@@ -6,3 +6,6 @@ if(TARGET ui_script_fuzzer)
   # tests' own leak checks stay).
   set_tests_properties(ui_script_fuzzer PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
 endif()
+# The page interpreter's glob and regular expression matching against plain Jim's.
+trellin_add_fuzzer(ui_tcl_match_fuzzer ${CMAKE_CURRENT_LIST_DIR}/TclMatchFuzzer.cpp
+  ${CMAKE_SOURCE_DIR}/tests/ui/tcl/TclMatchOracle.cpp LIBS ui_tcl)

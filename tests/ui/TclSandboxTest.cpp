@@ -17,6 +17,7 @@
 #include "ui/tcl/TclSandbox.h"
 
 extern "C" int Jim_packInit(Jim_Interp* interp);
+extern "C" int Jim_arrayInit(Jim_Interp* interp);
 
 using namespace orvo;
 using ui_test::UiTest;
@@ -369,6 +370,8 @@ TEST_F(TclSandboxTest, GlobPatternsMatchWithoutBacktracking) {
 // Regular expressions mean what they mean in Jim, and one that would backtrack for minutes ends
 // with an error instead, however it is reached.
 TEST_F(TclSandboxTest, RegularExpressionsMatchUnderALimit) {
+    // The rows expect the match limit, never the budget, however slow the machine.
+    ui().getSandbox().setBudget(std::chrono::minutes(10));
     const std::string limit = "error while matching pattern: match limit exceeded";
     expectResults({
         {"regexp {(a+)+b} [string repeat a 34]", true, "0"},
@@ -462,6 +465,7 @@ TEST(TclSandboxInstallTest, ACommandThatCannotBeWrappedIsNamedAndRemoved) {
     Jim_Interp* interp = Jim_CreateInterp();
     Jim_RegisterCoreCommands(interp);
     Jim_packInit(interp);
+    Jim_arrayInit(interp);
     ASSERT_EQ(Jim_Eval(interp, "proc join {args} {return mine}; rename switch {}"), JIM_OK);
     {
         TclSandbox sandbox;

@@ -3,37 +3,67 @@
 #include <jim.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "ui/tcl/GlobPattern.h"
 #include "ui/tcl/TclSandbox.h"
 #include "ui/tcl/TclSizeCommands.h"
+#include "ui/tcl/TclStringCommands.h"
 
 namespace orvo {
 
 namespace {
 
-GlobPattern globOf(Jim_Obj* pattern, bool nocase) {
-    int length = 0;
-    const char* text = Jim_GetString(pattern, &length);
-    return GlobPattern(text, length, nocase);
+typedef std::shared_ptr<const GlobPattern> SharedGlob;
+
+void freeGlob(Jim_Interp*, Jim_Obj* object) {
+    delete static_cast<SharedGlob*>(object->internalRep.ptrIntValue.ptr);
 }
 
-bool globMatches(const GlobPattern& pattern, Jim_Obj* object) {
+// A copy is a plain string again and compiles its own: the two must not share one.
+void copyGlob(Jim_Interp*, Jim_Obj*, Jim_Obj* copy) { copy->typePtr = nullptr; }
+
+Jim_ObjType GLOB_TYPE = {"page-glob", freeGlob, copyGlob, nullptr, JIM_TYPE_NONE};
+
+// The pattern compiled, kept in the object as Jim keeps a compiled regular expression. A caller
+// during whose search the object may take another form keeps a copy (lsearch's pattern may be
+// one of the list's elements, which -index reads as a list).
+const SharedGlob& globOf(Jim_Interp* interp, Jim_Obj* pattern, bool nocase) {
+    if (pattern->typePtr == &GLOB_TYPE && pattern->internalRep.ptrIntValue.int1 == nocase) {
+        return *static_cast<const SharedGlob*>(pattern->internalRep.ptrIntValue.ptr);
+    }
+    int length = 0;
+    const char* text = Jim_GetString(pattern, &length);
+    SharedGlob* glob = new SharedGlob(std::make_shared<const GlobPattern>(text, length, nocase));
+    Jim_FreeIntRep(interp, pattern);
+    pattern->typePtr = &GLOB_TYPE;
+    pattern->internalRep.ptrIntValue.ptr = glob;
+    pattern->internalRep.ptrIntValue.int1 = nocase;
+    return *glob;
+}
+
+// Whether object matches; false with the budget spent when a long search was cut short.
+bool globMatches(const GlobPattern& pattern, Jim_Obj* object, TclBudget& budget) {
     int length = 0;
     const char* text = Jim_GetString(object, &length);
-    return pattern.matches(text, length);
+    return pattern.matches(text, length, &budget);
 }
 
 int stringMatch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    static const char* const NOCASE[] = {"-nocase", nullptr};
-    int option = 0;
+    const TclSandbox::Installed& command = TclSandbox::running(interp);
+    // Jim takes any abbreviation of -nocase but "-", the empty word too.
     const bool nocase = argc == 5;
-    if (nocase &&
-        Jim_GetEnum(interp, argv[2], NOCASE, &option, nullptr, JIM_ENUM_ABBREV) != JIM_OK) {
-        return TclSandbox::running(interp).callOriginal(interp, argc, argv);
+    if (nocase && (!abbreviates(argv[2], "-nocase", 0) || Jim_Length(argv[2]) == 1)) {
+        return command.callOriginal(interp, argc, argv);
     }
-    Jim_SetResultBool(interp, globMatches(globOf(argv[argc - 2], nocase), argv[argc - 1]));
+    TclBudget& budget = command.sandbox->budget();
+    const SharedGlob& pattern = globOf(interp, argv[argc - 2], nocase);
+    const bool match = globMatches(*pattern, argv[argc - 1], budget);
+    if (!match && budget.spent()) {
+        return budget.stop();
+    }
+    Jim_SetResultBool(interp, match);
     return JIM_OK;
 }
 
@@ -57,23 +87,47 @@ int stringRepeat(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
 
 }  // namespace
 
+bool abbreviates(Jim_Obj* word, const char* name, int shortest) {
+    int length = 0;
+    const char* text = Jim_GetString(word, &length);
+    return length >= shortest && static_cast<std::size_t>(length) <= std::strlen(name) &&
+           std::memcmp(text, name, static_cast<std::size_t>(length)) == 0;
+}
+
 int tclString(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
-    // Jim's table, so that abbreviations resolve as in Jim.
-    static const char* const OPTIONS[] = {
-        "bytelength", "length",  "compare", "match",   "equal",  "is",
-        "byterange",  "range",   "replace", "map",     "repeat", "reverse",
-        "index",      "first",   "last",    "cat",     "trim",   "trimleft",
-        "trimright",  "tolower", "toupper", "totitle", nullptr};
-    enum { MATCH = 3, REPEAT = 10 };
-    int option = 0;
-    if (argc >= 2 &&
-        Jim_GetEnum(interp, argv[1], OPTIONS, &option, nullptr, JIM_ENUM_ABBREV) == JIM_OK) {
-        if (option == MATCH && (argc == 4 || argc == 5)) {
-            return stringMatch(interp, argc, argv);
-        }
-        if (option == REPEAT && argc == 4) {
-            return stringRepeat(interp, argc, argv);
-        }
+    // The subcommand is told by its text, as Jim resolves abbreviations ("mat", "repe" and up),
+    // without a lookup of our own: Jim keeps the index of its own lookup on the word.
+    switch (argc >= 2 ? *Jim_String(argv[1]) : '\0') {
+        case 'm':
+            if (abbreviates(argv[1], "match", 3) && (argc == 4 || argc == 5)) {
+                return stringMatch(interp, argc, argv);
+            }
+            if (abbreviates(argv[1], "map", 3)) {
+                return stringMap(interp, argc, argv);
+            }
+            break;
+        case 'r':
+            if (argc == 4 && abbreviates(argv[1], "repeat", 4)) {
+                return stringRepeat(interp, argc, argv);
+            }
+            break;
+        case 'f':
+        case 'l':
+            if (abbreviates(argv[1], "first", 1) || abbreviates(argv[1], "last", 2)) {
+                return stringFirst(interp, argc, argv, *Jim_String(argv[1]) == 'l');
+            }
+            break;
+        case 't':
+            if (std::strcmp(Jim_String(argv[1]), "trim") == 0) {
+                return stringTrim(interp, argc, argv, TRIM_LEFT | TRIM_RIGHT);
+            }
+            if (abbreviates(argv[1], "trimleft", 5) || abbreviates(argv[1], "trimright", 5)) {
+                return stringTrim(interp, argc, argv,
+                                  Jim_String(argv[1])[4] == 'l' ? TRIM_LEFT : TRIM_RIGHT);
+            }
+            break;
+        default:
+            break;
     }
     return TclSandbox::running(interp).callOriginal(interp, argc, argv);
 }
@@ -171,7 +225,8 @@ int tclLsearch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         Jim_SetResultString(interp, "list size must be a multiple of the stride length", -1);
         return JIM_ERR;
     }
-    const GlobPattern pattern = globOf(argv[i + 1], nocase);
+    const SharedGlob pattern = globOf(interp, argv[i + 1], nocase);
+    TclBudget& budget = command.sandbox->budget();
     Jim_Obj* const found = all ? Jim_NewListObj(interp, nullptr, 0) : nullptr;
     const int width = static_cast<int>(stride);
     for (int at = 0; at < length; at += width) {
@@ -198,7 +253,14 @@ int tclLsearch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
             Jim_IncrRefCount(stretch);
             element = Jim_ListGetIndex(interp, list, at);
         }
-        const bool match = globMatches(pattern, element);
+        const bool match = globMatches(*pattern, element, budget);
+        if (!match && budget.spent()) {
+            Jim_DecrRefCount(interp, stretch);
+            if (found != nullptr) {
+                Jim_FreeNewObj(interp, found);
+            }
+            return budget.stop();
+        }
         if ((!boolean && match == !negate) || (boolean && (match || all))) {
             Jim_Obj* result = nullptr;
             if (boolean) {
@@ -280,8 +342,11 @@ int tclSwitch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     for (; body == nullptr && i < count; i += 2) {
         // "default" is a pattern like any other, except in last place.
         if (!Jim_CompareStringImmediate(interp, cases[i], "default") || i < count - 2) {
-            if (globMatches(globOf(cases[i], false), subject)) {
+            TclBudget& budget = command.sandbox->budget();
+            if (globMatches(*globOf(interp, cases[i], false), subject, budget)) {
                 body = cases[i + 1];
+            } else if (budget.spent()) {
+                return budget.stop();
             }
         } else {
             body = cases[i + 1];

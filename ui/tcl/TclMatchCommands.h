@@ -13,4 +13,7 @@ int tclString(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
 int tclLsearch(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
 int tclSwitch(Jim_Interp* interp, int argc, Jim_Obj* const* argv);
 
+// word is an abbreviation of name that Jim's lookup takes for it: at least shortest characters.
+bool abbreviates(Jim_Obj* word, const char* name, int shortest);
+
 }  // namespace orvo

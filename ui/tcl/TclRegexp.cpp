@@ -757,6 +757,10 @@ TclRegexp::TclRegexp(const char* pattern, bool nocase, bool newline) : newline_(
         code_[notAtStart] =
             pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
                           PCRE2_NEVER_UTF | PCRE2_NEVER_UCP, &code, &offset, context);
+        // Matching compiled to machine code where PCRE2 can (else it interprets).
+        if (code_[notAtStart] != nullptr) {
+            pcre2_jit_compile(code_[notAtStart], PCRE2_JIT_COMPLETE);
+        }
         if (code_[notAtStart] == nullptr) {
             PCRE2_UCHAR message[256];
             pcre2_get_error_message(code, message, sizeof(message));
@@ -764,35 +768,53 @@ TclRegexp::TclRegexp(const char* pattern, bool nocase, bool newline) : newline_(
         }
     }
     pcre2_compile_context_free(context);
+    if (!error_.empty()) {
+        return;
+    }
+    data_ = pcre2_match_data_create_from_pattern(code_[0], nullptr);
+    context_ = pcre2_match_context_create(nullptr);
+    if (data_ == nullptr || context_ == nullptr) {
+        error_ = "out of memory";
+        return;
+    }
+    pcre2_set_match_limit(context_, MATCH_LIMIT);
 }
 
 TclRegexp::~TclRegexp() {
+    pcre2_match_context_free(context_);
+    pcre2_match_data_free(data_);
     pcre2_code_free(code_[0]);
     pcre2_code_free(code_[1]);
 }
 
-int TclRegexp::match(const char* text, bool notAtStart, int wanted, std::vector<Span>& spans,
-                     std::string& failure) const {
+int TclRegexp::match(const char* text, int length, bool notAtStart, int wanted,
+                     std::vector<Span>& spans, std::string& failure) const {
     spans.assign(static_cast<std::size_t>(wanted), Span{-1, -1});
     const pcre2_code* code = code_[notAtStart ? 1 : 0];
-    if (code == nullptr) {
+    if (code == nullptr || data_ == nullptr) {
         failure = error_;
         return -1;
     }
+    const std::size_t size = static_cast<std::size_t>(length);
     if (!anchoredAtLines_) {
-        return run(code, groupOf_, text, std::strlen(text), 0, false, spans, failure);
+        return run(code, text, size, 0, false, spans, failure);
     }
     // As Jim: at the start (unless told it is none), then with -line at each line's start.
-    const char* line = text;
     if (!notAtStart) {
-        const int result = run(code, groupOf_, line, std::strlen(line), 0, true, spans, failure);
-        if (result != 0 || *line == '\0') {
+        const int result = run(code, text, size, 0, true, spans, failure);
+        if (result != 0 || length == 0) {
             return result;
         }
     }
-    while (newline_ && (line = std::strchr(line, '\n')) != nullptr) {
+    const char* const end = text + length;
+    for (const char* line = text; newline_ && line < end;) {
+        line =
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        if (line == nullptr) {
+            break;
+        }
         ++line;
-        const int result = run(code, groupOf_, line, std::strlen(line),
+        const int result = run(code, line, static_cast<std::size_t>(end - line),
                                static_cast<int>(line - text), true, spans, failure);
         if (result != 0) {
             return result;
@@ -801,44 +823,39 @@ int TclRegexp::match(const char* text, bool notAtStart, int wanted, std::vector<
     return 0;
 }
 
-int TclRegexp::run(const pcre2_code* code, const std::vector<int>& groupOf, const char* subject,
-                   std::size_t length, int base, bool anchored, std::vector<Span>& spans,
-                   std::string& failure) {
-    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
-    pcre2_match_context* context = pcre2_match_context_create(nullptr);
-    if (data == nullptr || context == nullptr) {
-        pcre2_match_data_free(data);
-        pcre2_match_context_free(context);
-        failure = "out of memory";
-        return -1;
+int TclRegexp::run(const pcre2_code* code, const char* subject, std::size_t length, int base,
+                   bool anchored, std::vector<Span>& spans, std::string& failure) const {
+    const std::uint32_t options = anchored ? PCRE2_ANCHORED : 0;
+    int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), length, 0, options, data_,
+                             context_);
+    // The compiled machine code has a small stack of its own; the interpreter keeps its
+    // backtracking on the heap, bounded by the match limit.
+    if (result == PCRE2_ERROR_JIT_STACKLIMIT) {
+        result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), length, 0,
+                             options | PCRE2_NO_JIT, data_, context_);
     }
-    pcre2_set_match_limit(context, MATCH_LIMIT);
-    const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject), length, 0,
-                                   anchored ? PCRE2_ANCHORED : 0, data, context);
-    int outcome = 0;
     if (result > 0) {
-        const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(data);
-        const std::size_t pairs = pcre2_get_ovector_count(data);
+        const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(data_);
+        const std::size_t pairs = pcre2_get_ovector_count(data_);
         for (std::size_t i = 0; i < spans.size(); ++i) {
             const std::size_t group = i == 0 ? 0
-                                      : i <= groupOf.size()
-                                          ? static_cast<std::size_t>(groupOf[i - 1])
+                                      : i <= groupOf_.size()
+                                          ? static_cast<std::size_t>(groupOf_[i - 1])
                                           : pairs;
             if (group < pairs && vector[2 * group] != PCRE2_UNSET) {
                 spans[i] = Span{static_cast<int>(vector[2 * group]) + base,
                                 static_cast<int>(vector[2 * group + 1]) + base};
             }
         }
-        outcome = 1;
-    } else if (result != PCRE2_ERROR_NOMATCH) {
+        return 1;
+    }
+    if (result != PCRE2_ERROR_NOMATCH) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(result, message, sizeof(message));
         failure = reinterpret_cast<const char*>(message);
-        outcome = -1;
+        return -1;
     }
-    pcre2_match_context_free(context);
-    pcre2_match_data_free(data);
-    return outcome;
+    return 0;
 }
 
 }  // namespace orvo

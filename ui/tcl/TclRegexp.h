@@ -4,6 +4,8 @@
 #include <vector>
 
 struct pcre2_real_code_8;
+struct pcre2_real_match_data_8;
+struct pcre2_real_match_context_8;
 
 namespace orvo {
 
@@ -35,19 +37,19 @@ public:
     // The number of capturing groups.
     int groups() const { return groups_; }
 
-    // Searches text (up to its first NUL, as Jim does) as Jim's regexec does; notAtStart is Jim's
-    // REG_NOTBOL. spans gets the whole match and the groups. Returns 1 for a match, 0 for none,
-    // -1 for an error (the match limit), whose text goes to failure.
-    int match(const char* text, bool notAtStart, int wanted, std::vector<Span>& spans,
+    // Searches the length bytes of text (which hold no NUL: Jim's regexec ends there) as Jim's
+    // regexec does; notAtStart is Jim's REG_NOTBOL. spans gets the whole match and the groups.
+    // Returns 1 for a match, 0 for none, -1 for an error (the match limit), whose text goes to
+    // failure. Every match of a pattern shares one match data block.
+    int match(const char* text, int length, bool notAtStart, int wanted, std::vector<Span>& spans,
               std::string& failure) const;
 
 private:
     class Reader;
 
     // One PCRE2 search of subject, whose offsets count from base.
-    static int run(const pcre2_real_code_8* code, const std::vector<int>& groupOf,
-                   const char* subject, std::size_t length, int base, bool anchored,
-                   std::vector<Span>& spans, std::string& failure);
+    int run(const pcre2_real_code_8* code, const char* subject, std::size_t length, int base,
+            bool anchored, std::vector<Span>& spans, std::string& failure) const;
 
     std::string error_;
     int groups_ = 0;
@@ -58,6 +60,8 @@ private:
     std::vector<int> groupOf_;
     // Jim's \A depends on REG_NOTBOL, so there are two forms.
     pcre2_real_code_8* code_[2] = {nullptr, nullptr};
+    pcre2_real_match_data_8* data_ = nullptr;
+    pcre2_real_match_context_8* context_ = nullptr;
 };
 
 }  // namespace orvo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/tcl/TclRegexp.h"
+#include "ui/tcl/TclSandbox.h"
 
 namespace orvo {
 
@@ -16,8 +17,10 @@ namespace {
 
 enum CompileFlags { NOCASE = 1, NEWLINE = 2 };
 
-// Jim's regsub asks for this many groups.
-const int SUBSTITUTED_GROUPS = 50;
+// The groups a substitution can name (\0 to \9).
+const int SUBSTITUTED_GROUPS = 10;
+// Matches of one call between two looks at the budget.
+const int MATCHES_PER_LOOK = 16;
 
 void freeRegexp(Jim_Interp*, Jim_Obj* object) {
     delete static_cast<TclRegexp*>(object->internalRep.ptrIntValue.ptr);
@@ -61,6 +64,20 @@ const TclRegexp* compiled(Jim_Interp* interp, Jim_Obj* pattern, int flags, Jim_O
 int usage(Jim_Interp* interp, Jim_Obj* const* argv, const char* text) {
     Jim_WrongNumArgs(interp, 1, argv, text);
     return JIM_ERR;
+}
+
+// A call matches again and again (-all) only while the budget lasts: each match has its own
+// match limit, and the budget is looked at every few matches.
+bool spent(Jim_Interp* interp, int matches) {
+    return matches % MATCHES_PER_LOOK == 0 && TclSandbox::running(interp).sandbox->spent();
+}
+
+int stop(Jim_Interp* interp) { return TclSandbox::running(interp).sandbox->budget().stop(); }
+
+// Where Jim's matcher stops reading from text on: at the next NUL (or the end).
+const char* nextNul(const char* text, const char* end) {
+    const void* nul = std::memchr(text, '\0', static_cast<std::size_t>(end - text));
+    return nul != nullptr ? static_cast<const char*>(nul) : end;
 }
 
 int matchingFailed(Jim_Interp* interp, const std::string& failure) {
@@ -168,6 +185,11 @@ int tclRegexp(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     static const int MEANING[] = {INDICES, NOCASE_OPTION, LINE, ALL, INLINE, START, END};
     static const Syntax SYNTAX = {
         TABLE, MEANING, "?-switch ...? exp string ?matchVar? ?subMatchVar ...?", 2, INT_MAX};
+    // lsearch -regexp and switch -regexp call this once an element, and Jim looks at no stop
+    // between the calls.
+    if (spent(interp, 0)) {
+        return stop(interp);
+    }
     Options options;
     const TclRegexp* regexp = prepare(interp, argc, argv, SYNTAX, options);
     if (regexp == nullptr) {
@@ -175,7 +197,6 @@ int tclRegexp(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     }
     const int first = options.pattern;
     const char* const pattern = options.patternText;
-    const int length = options.sourceLength;
     const char* source = options.source;
     int wanted = argc - first - 2;
     if (options.inlined) {
@@ -189,17 +210,18 @@ int tclRegexp(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     int offset = options.start;
     bool notAtStart = false;
     if (offset != 0) {
-        offset += offset < 0 ? length + 1 : 0;
-        source += offset > length ? length : offset > 0 ? offset : 0;
+        offset += offset < 0 ? options.sourceLength + 1 : 0;
+        source += offset > options.sourceLength ? options.sourceLength : offset > 0 ? offset : 0;
         notAtStart = true;
     }
+    int length = static_cast<int>(nextNul(source, options.source + options.sourceLength) - source);
     Jim_Obj* const list = options.inlined ? Jim_NewListObj(interp, nullptr, 0) : nullptr;
     int matches = 0;
     int code = JIM_OK;
     std::vector<TclRegexp::Span> spans;
     std::string failure;
     for (;;) {
-        const int found = regexp->match(source, notAtStart, wanted + 1, spans, failure);
+        const int found = regexp->match(source, length, notAtStart, wanted + 1, spans, failure);
         if (found < 0) {
             code = matchingFailed(interp, failure);
             break;
@@ -236,13 +258,18 @@ int tclRegexp(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
             }
         }
         // An anchored pattern (without -line) matches once.
-        if (!options.all || (pattern[0] == '^' && !(options.flags & NEWLINE)) || *source == '\0') {
+        if (!options.all || (pattern[0] == '^' && !(options.flags & NEWLINE)) || length == 0) {
             break;
         }
         const int step = spans[0].end > 0 ? spans[0].end : 1;
         offset += step;
         source += step;
-        if (*source == '\0') {
+        length -= step;
+        if (length == 0) {
+            break;
+        }
+        if (spent(interp, matches)) {
+            code = stop(interp);
             break;
         }
         notAtStart = true;
@@ -299,6 +326,11 @@ int tclRegsub(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     static const int MEANING[] = {NOCASE_OPTION, LINE, ALL, START, END};
     static const Syntax SYNTAX = {TABLE, MEANING, "?-switch ...? exp string subSpec ?varName?", 3,
                                   4};
+    // lsearch -regexp and switch -regexp call this once an element, and Jim looks at no stop
+    // between the calls.
+    if (spent(interp, 0)) {
+        return stop(interp);
+    }
     Options options;
     const TclRegexp* regexp = prepare(interp, argc, argv, SYNTAX, options);
     if (regexp == nullptr) {
@@ -319,6 +351,8 @@ int tclRegsub(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     Jim_AppendString(interp, result, source, offset);
     int left = length - offset;
     const char* p = source + offset;
+    const char* const end = source + length;
+    const char* runEnd = nextNul(p, end);
     bool notAtStart = false;
     int matches = 0;
     // Where the last match was empty at the start of the rest of the text.
@@ -326,7 +360,11 @@ int tclRegsub(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     std::vector<TclRegexp::Span> spans;
     std::string failure;
     for (bool again = true; again;) {
-        const int found = regexp->match(p, notAtStart, SUBSTITUTED_GROUPS, spans, failure);
+        if (p > runEnd) {
+            runEnd = nextNul(p, end);
+        }
+        const int found = regexp->match(p, static_cast<int>(runEnd - p), notAtStart,
+                                        SUBSTITUTED_GROUPS, spans, failure);
         if (found < 0) {
             Jim_FreeNewObj(interp, result);
             return matchingFailed(interp, failure);
@@ -365,9 +403,13 @@ int tclRegsub(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         }
         notAtStart = end == start;
         again = left > 0;
+        if (again && spent(interp, matches)) {
+            Jim_FreeNewObj(interp, result);
+            return stop(interp);
+        }
     }
     // As Jim: the rest up to its first NUL.
-    Jim_AppendString(interp, result, p, -1);
+    Jim_AppendString(interp, result, p, static_cast<int>(nextNul(p, end) - p));
     if (argc - first == 4) {
         Jim_IncrRefCount(result);
         const int code = Jim_SetVariable(interp, argv[first + 3], result);

@@ -9,9 +9,11 @@
 #include "ui/tcl/TclLoopCommands.h"
 #include "ui/tcl/TclMatchCommands.h"
 #include "ui/tcl/TclMemory.h"
+#include "ui/tcl/TclNameCommands.h"
 #include "ui/tcl/TclPackageCommand.h"
 #include "ui/tcl/TclRegexpCommands.h"
 #include "ui/tcl/TclSizeCommands.h"
+#include "ui/tcl/TclStringCommands.h"
 
 namespace orvo {
 
@@ -45,6 +47,9 @@ const Command COMMANDS[] = {
     {"format", Command::WRAPPED, tclFormat},      {"pack", Command::WRAPPED, tclPack},
     {"join", Command::WRAPPED, tclJoin},          {"string", Command::WRAPPED, tclString},
     {"lsearch", Command::WRAPPED, tclLsearch},    {"switch", Command::WRAPPED, tclSwitch},
+    {"split", Command::WRAPPED, tclSplit},        {"info", Command::WRAPPED, tclInfo},
+    {"array", Command::WRAPPED, tclArray},        {"dict", Command::WRAPPED, tclDict},
+    {"lsort", Command::WRAPPED, tclLsort},
 };
 
 void deleteCommand(Jim_Interp* interp, const char* name) {

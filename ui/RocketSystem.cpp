@@ -16,17 +16,8 @@
 #include "ui/RocketShaderSource.h"
 #include "ui/RocketStrings.h"
 #include "ui/RocketTclCommands.h"
+#include "ui/tcl/TclExtensions.h"
 #include "ui/tcl/TclSandbox.h"
-
-// The extensions a document script may use; Debian's full static set would also give it exec,
-// open, file and sockets.
-extern "C" {
-int Jim_arrayInit(Jim_Interp* interp);
-int Jim_namespaceInit(Jim_Interp* interp);
-int Jim_packInit(Jim_Interp* interp);
-int Jim_packageInit(Jim_Interp* interp);
-int Jim_regexpInit(Jim_Interp* interp);
-}
 
 namespace orvo {
 
@@ -102,12 +93,7 @@ void RocketSystem::initialise() {
     }
     createContext();
     if (interpreter != nullptr) {
-        Jim_RegisterCoreCommands(interpreter);
-        Jim_packageInit(interpreter);
-        Jim_arrayInit(interpreter);
-        Jim_namespaceInit(interpreter);
-        Jim_packInit(interpreter);
-        Jim_regexpInit(interpreter);
+        registerPageExtensions(interpreter);
         registerRocketTclCommands(interpreter, this);
         const std::string unwrapped = sandbox->install(interpreter);
         if (!unwrapped.empty()) {

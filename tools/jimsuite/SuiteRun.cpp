@@ -10,16 +10,8 @@
 #include "tools/jimsuite/SuiteHarness.h"
 #include "tools/jimsuite/SuiteResults.h"
 #include "ui/RocketSystem.h"
+#include "ui/tcl/TclExtensions.h"
 #include "ui/tcl/TclSandbox.h"
-
-// The extensions the game registers (see RocketSystem::initialise).
-extern "C" {
-int Jim_arrayInit(Jim_Interp* interp);
-int Jim_namespaceInit(Jim_Interp* interp);
-int Jim_packInit(Jim_Interp* interp);
-int Jim_packageInit(Jim_Interp* interp);
-int Jim_regexpInit(Jim_Interp* interp);
-}
 
 using namespace orvo;
 
@@ -50,12 +42,8 @@ bool runScripts(Jim_Interp* interp, const SuiteRun& run, Evaluate evaluate) {
 
 int runPlain(const SuiteRun& run) {
     Jim_Interp* interp = Jim_CreateInterp();
-    Jim_RegisterCoreCommands(interp);
-    Jim_packageInit(interp);
-    Jim_arrayInit(interp);
-    Jim_namespaceInit(interp);
-    Jim_packInit(interp);
-    Jim_regexpInit(interp);
+    // The extensions the game registers, without the sandbox.
+    registerPageExtensions(interp);
     SuiteHarness::prepare(interp, run.testPath, *run.results);
     // As jimsh sources a file: from line 1, and a return at the top ends it.
     const bool completed =

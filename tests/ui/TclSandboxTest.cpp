@@ -153,6 +153,7 @@ TEST_F(TclSandboxTest, ScriptsRunAsInAPlainInterpreter) {
         {"loop i 0 3 {lappend k $i}; set k", true, "0 1 2"},
         {"loop a(x) 0 3 {lappend ak $a(x)}; list $ak $a(x)", true, "{0 1 2} 3"},
         {"set s {}; loop i 5 0 -2 {append s $i}; set s", true, "531"},
+        {"set s {}; loop i 1 6 {if {$i == 4} continue; append s $i}; set s", true, "1235"},
         {"set n 0; while {$n < 3} {incr n}", true, ""},
         {"string match {* microseconds per iteration} [time {set x 1} 3]", true, "1"},
         {"catch -signal {error x}", true, "1"},

@@ -290,6 +290,7 @@ int tclLoop(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
         }
         code = Jim_EvalObj(interp, argv[argc - 1]);
         if (code == JIM_OK || code == JIM_CONTINUE) {
+            code = JIM_OK;
             // A step past the largest value would pass the limit anyway.
             if (__builtin_add_overflow(i, step, &i)) {
                 code = JIM_OK;

@@ -67,7 +67,8 @@ int stringMatch(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     return JIM_OK;
 }
 
-int stringRepeat(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
+// string repeat text count (the caller checked the word count).
+int stringRepeat(Jim_Interp* interp, Jim_Obj* const* argv) {
     jim_wide count = 0;
     if (Jim_GetWideExpr(interp, argv[3], &count) != JIM_OK) {
         return JIM_ERR;
@@ -81,8 +82,16 @@ int stringRepeat(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     if (count > TCL_MAX_STRING_BYTES / length) {
         return refuseLongString(interp, "string repeat");
     }
-    return TclSandbox::running(interp).callOriginal(interp, argc, argv,
-                                                    {{3, Jim_NewIntObj(interp, count)}});
+    // Made at its final size at once: Jim's own grows it append by append.
+    const jim_wide total = count * length;
+    const char* text = Jim_String(argv[2]);
+    char* bytes = static_cast<char*>(Jim_Alloc(static_cast<int>(total + 1)));
+    for (char* at = bytes; at != bytes + total; at += length) {
+        std::memcpy(at, text, static_cast<std::size_t>(length));
+    }
+    bytes[total] = '\0';
+    Jim_SetResult(interp, Jim_NewStringObjNoAlloc(interp, bytes, static_cast<int>(total)));
+    return JIM_OK;
 }
 
 }  // namespace
@@ -108,7 +117,7 @@ int tclString(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
             break;
         case 'r':
             if (argc == 4 && abbreviates(argv[1], "repeat", 4)) {
-                return stringRepeat(interp, argc, argv);
+                return stringRepeat(interp, argv);
             }
             break;
         case 'f':

@@ -18,8 +18,9 @@ namespace orvo {
 // it holds. Scripts are never rewritten: the budget ends them through the interpreter's signal
 // mask and refuses every command after a stop (see TclBudget). Single calls that would take minutes
 // or all the memory are bounded: large results of string repeat, lrepeat, range, format, pack and
-// join are refused, and glob and regular expression matching cannot backtrack without end. Main
-// thread only.
+// join are refused; glob and regular expression matching cannot backtrack without end; string
+// first, last, map, trim and split, the patterns of info, array and dict, and lsort -command are
+// our own, linear or asking the budget as they go. Main thread only.
 //
 // Adding a command a page script can reach:
 // - Every command the sandbox removes, replaces or wraps has one row in COMMANDS

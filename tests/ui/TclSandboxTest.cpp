@@ -3,16 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/LogCheck.h"
+#include "tests/support/RowDeadline.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/tcl/TclSandbox.h"
 
@@ -28,48 +25,13 @@ namespace {
 const std::chrono::milliseconds BUDGET(200);
 const char* const STOPPED = "script ran longer than 0.2 seconds and was stopped";
 
-// Far above the budget: a row that takes longer has run away.
+// Far above the budget: a row that takes longer has run away. A row that runs on past its
+// RowDeadline ends the program, naming itself.
 const std::chrono::seconds HANG(10);
-// Further still: a row that runs this long ends the program, naming itself, well before the
-// test's own timeout would end it without a name.
-const std::chrono::seconds ROW_DEADLINE(30);
 
 int lines(const std::string& log) {
     return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
 }
-
-// While it lives, a row of a table runs; past ROW_DEADLINE the program ends with its name.
-class RowDeadline {
-public:
-    explicit RowDeadline(std::string row) : row_(std::move(row)), watch_([this] { watch(); }) {}
-    ~RowDeadline() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_one();
-        watch_.join();
-    }
-    RowDeadline(const RowDeadline&) = delete;
-    RowDeadline& operator=(const RowDeadline&) = delete;
-
-private:
-    void watch() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!wake_.wait_for(lock, ROW_DEADLINE, [this] { return done_; })) {
-            std::fprintf(stderr, "row still running after %lld s, ending the test: %s\n",
-                         static_cast<long long>(ROW_DEADLINE.count()), row_.c_str());
-            std::fflush(stderr);
-            std::_Exit(EXIT_FAILURE);
-        }
-    }
-
-    std::string row_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::thread watch_;
-};
 
 // The line of a script that failed with text.
 void expectFailure(const std::string& text, const std::string& script,
@@ -91,7 +53,7 @@ protected:
     // Runs the row's work under its deadline.
     std::chrono::steady_clock::duration timed(const std::string& row,
                                               const std::function<void()>& work) {
-        const RowDeadline deadline(row);
+        const trellin_test::RowDeadline deadline(row);
         const auto start = std::chrono::steady_clock::now();
         work();
         return std::chrono::steady_clock::now() - start;

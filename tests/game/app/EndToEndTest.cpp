@@ -312,7 +312,7 @@ const char* const SHOTS[] = {"title",         "hud",          "before_crash", "c
 TEST(EndToEndTest, AScriptedSessionPlaysThroughEveryPageAndPlaysTheSameTwice) {
     GameProcess first;
     ASSERT_TRUE(first.run({session(), {}, "en_GB.UTF-8", "", ""})) << first.output;
-    EXPECT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(first.status, 0) << first.output;
     first.keepScreenshots("session");
 
     const struct {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/LogCheck.h"
-#include "tests/ui/script/RowDeadline.h"
+#include "tests/support/RowDeadline.h"
 #include "ui/script/ScriptSystem.h"
 
 namespace trellin_test {

@@ -16,7 +16,7 @@ namespace trellin_test {
 // deadline is many times what a stopped row takes on a loaded machine in a sanitizer build.
 class RowDeadline {
 public:
-    static constexpr std::chrono::seconds LIMIT{15};
+    static constexpr std::chrono::seconds LIMIT{30};
 
     explicit RowDeadline(std::string row) : row_(std::move(row)), watcher_([this] { watch(); }) {}
     ~RowDeadline() {

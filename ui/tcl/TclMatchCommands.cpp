@@ -105,34 +105,40 @@ bool abbreviates(Jim_Obj* word, const char* name, int shortest) {
 
 int tclString(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     // The subcommand is told by its text, as Jim resolves abbreviations ("mat", "repe" and up),
-    // without a lookup of our own: Jim keeps the index of its own lookup on the word.
-    switch (argc >= 2 ? *Jim_String(argv[1]) : '\0') {
+    // without a lookup of our own: Jim keeps the index of its own lookup on the word. The text is
+    // read once: most subcommands go straight on to Jim's own.
+    int length = 0;
+    const char* const sub = argc >= 2 ? Jim_GetString(argv[1], &length) : "";
+    const auto is = [sub, length](const char* name, int shortest) {
+        return length >= shortest && static_cast<std::size_t>(length) <= std::strlen(name) &&
+               std::memcmp(sub, name, static_cast<std::size_t>(length)) == 0;
+    };
+    switch (*sub) {
         case 'm':
-            if (abbreviates(argv[1], "match", 3) && (argc == 4 || argc == 5)) {
+            if (is("match", 3) && (argc == 4 || argc == 5)) {
                 return stringMatch(interp, argc, argv);
             }
-            if (abbreviates(argv[1], "map", 3)) {
+            if (is("map", 3)) {
                 return stringMap(interp, argc, argv);
             }
             break;
         case 'r':
-            if (argc == 4 && abbreviates(argv[1], "repeat", 4)) {
+            if (argc == 4 && is("repeat", 4)) {
                 return stringRepeat(interp, argv);
             }
             break;
         case 'f':
         case 'l':
-            if (abbreviates(argv[1], "first", 1) || abbreviates(argv[1], "last", 2)) {
-                return stringFirst(interp, argc, argv, *Jim_String(argv[1]) == 'l');
+            if (is("first", 1) || is("last", 2)) {
+                return stringFirst(interp, argc, argv, *sub == 'l');
             }
             break;
         case 't':
-            if (std::strcmp(Jim_String(argv[1]), "trim") == 0) {
+            if (is("trim", 4) && length == 4) {
                 return stringTrim(interp, argc, argv, TRIM_LEFT | TRIM_RIGHT);
             }
-            if (abbreviates(argv[1], "trimleft", 5) || abbreviates(argv[1], "trimright", 5)) {
-                return stringTrim(interp, argc, argv,
-                                  Jim_String(argv[1])[4] == 'l' ? TRIM_LEFT : TRIM_RIGHT);
+            if (is("trimleft", 5) || is("trimright", 5)) {
+                return stringTrim(interp, argc, argv, sub[4] == 'l' ? TRIM_LEFT : TRIM_RIGHT);
             }
             break;
         default:

@@ -97,6 +97,7 @@ struct Options {
     const char* patternText = nullptr;
     const char* source = nullptr;
     int sourceLength = 0;
+    const TclRegexp* regexp = nullptr;
 };
 
 enum Option { INDICES, NOCASE_OPTION, LINE, ALL, INLINE, START, END };
@@ -157,24 +158,30 @@ struct Syntax {
     int most;
 };
 
-// The options read and the pattern compiled; null with the error (or usage) as the result.
-const TclRegexp* prepare(Jim_Interp* interp, int argc, Jim_Obj* const* argv, const Syntax& syntax,
-                         Options& options) {
+// The options read and the pattern compiled: JIM_OK, or the code to return with the error (or
+// usage) as the result. lsearch -regexp and switch -regexp call regexp once an element, and Jim
+// looks at no stop between the calls: a spent budget stops the command here.
+int prepare(Jim_Interp* interp, int argc, Jim_Obj* const* argv, const Syntax& syntax,
+            Options& options) {
+    if (spent(interp, 0)) {
+        return stop(interp);
+    }
     if (argc < 1 + syntax.fewest) {
         usage(interp, argv, syntax.usage);
-        return nullptr;
+        return JIM_ERR;
     }
     if (!readOptions(interp, argc, argv, syntax.table, syntax.meaning, syntax.usage, options)) {
-        return nullptr;
+        return JIM_ERR;
     }
     const int words = argc - options.pattern;
     if (words < syntax.fewest || words > syntax.most) {
         usage(interp, argv, syntax.usage);
-        return nullptr;
+        return JIM_ERR;
     }
     options.patternText = Jim_String(argv[options.pattern]);
     options.source = Jim_GetString(argv[options.pattern + 1], &options.sourceLength);
-    return compiled(interp, argv[options.pattern], options.flags, argv[0]);
+    options.regexp = compiled(interp, argv[options.pattern], options.flags, argv[0]);
+    return options.regexp != nullptr ? JIM_OK : JIM_ERR;
 }
 
 }  // namespace
@@ -185,16 +192,12 @@ int tclRegexp(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     static const int MEANING[] = {INDICES, NOCASE_OPTION, LINE, ALL, INLINE, START, END};
     static const Syntax SYNTAX = {
         TABLE, MEANING, "?-switch ...? exp string ?matchVar? ?subMatchVar ...?", 2, INT_MAX};
-    // lsearch -regexp and switch -regexp call this once an element, and Jim looks at no stop
-    // between the calls.
-    if (spent(interp, 0)) {
-        return stop(interp);
-    }
     Options options;
-    const TclRegexp* regexp = prepare(interp, argc, argv, SYNTAX, options);
-    if (regexp == nullptr) {
-        return JIM_ERR;
+    const int prepared = prepare(interp, argc, argv, SYNTAX, options);
+    if (prepared != JIM_OK) {
+        return prepared;
     }
+    const TclRegexp* const regexp = options.regexp;
     const int first = options.pattern;
     const char* const pattern = options.patternText;
     const char* source = options.source;
@@ -326,16 +329,12 @@ int tclRegsub(Jim_Interp* interp, int argc, Jim_Obj* const* argv) {
     static const int MEANING[] = {NOCASE_OPTION, LINE, ALL, START, END};
     static const Syntax SYNTAX = {TABLE, MEANING, "?-switch ...? exp string subSpec ?varName?", 3,
                                   4};
-    // lsearch -regexp and switch -regexp call this once an element, and Jim looks at no stop
-    // between the calls.
-    if (spent(interp, 0)) {
-        return stop(interp);
-    }
     Options options;
-    const TclRegexp* regexp = prepare(interp, argc, argv, SYNTAX, options);
-    if (regexp == nullptr) {
-        return JIM_ERR;
+    const int prepared = prepare(interp, argc, argv, SYNTAX, options);
+    if (prepared != JIM_OK) {
+        return prepared;
     }
+    const TclRegexp* const regexp = options.regexp;
     const int first = options.pattern;
     const char* const pattern = options.patternText;
     const int length = options.sourceLength;

@@ -188,6 +188,14 @@ TEST_F(TclSandboxTest, RunawayScriptsAreStopped) {
         "proc f {} {try {f} on error {} {f}}; f",
         "proc f {} {catch -signal f; f}; f",
         "proc f {} {lappend jim::defer f f; f}; f",
+        // A stop at the deepest levels the interpreter allows, with a finally body after it.
+        ("set ::s {catch {eval $::s}; try {while 1 {}} finally {set x 1}}; "
+         "try {eval $::s} finally {set ::after 1}"),
+        ("set ::s {catch {eval $::s}; try {while 1 {}} finally {set x 1}}; "
+         "if 1 {try {eval $::s} finally {set ::after 1}}"),
+        // A command of the page's own under the name of the one that refuses.
+        ("namespace eval ns {proc \"\\x01stopped\" args {set ::after 1}; "
+         "try {while 1 {}} finally {set x 1}}"),
         // Scripts that evaluate themselves twice over, with no loop or procedure.
         "set ::s {catch {eval $::s}; catch {eval $::s}}; eval $::s",
         "set ::s {if 1 {catch {subst {[uplevel #0 $::s]}}; catch {uplevel #0 $::s}}}; eval $::s",

@@ -19,8 +19,15 @@ constexpr jim_wide STOP_BIT = static_cast<jim_wide>(1) << SIGXCPU;
 constexpr std::chrono::milliseconds RAISE_AGAIN(1);
 
 // The name under which the refusing trace command is registered while the interpreter is sealed
-// (when no script can list or call it).
-const char* const REFUSAL = "\x01stopped";
+// (when no script can list or call it). Qualified, so that Jim finds the global command from
+// inside any namespace, never a page's command of the same name there.
+const char* const REFUSAL = "::\x01stopped";
+
+// Jim invokes the trace command one level deeper than the command it traces, and refuses any
+// invocation at its eval depth limit, dropping the trace: while sealed, the limit is this much
+// higher, so that the refusal runs even for a command invoked at the limit itself (no deeper
+// command runs while sealed).
+constexpr int REFUSAL_DEPTH = 2;
 
 const char* const ASSOCIATION = "orvo.budget";
 
@@ -158,6 +165,7 @@ void TclBudget::seal() {
     savedTrace_ = interp_->traceCmdObj;
     interp_->traceCmdObj = refusal_;
     Jim_IncrRefCount(refusal_);
+    interp_->maxEvalDepth += REFUSAL_DEPTH;
 }
 
 void TclBudget::unseal() {
@@ -165,16 +173,19 @@ void TclBudget::unseal() {
         return;
     }
     sealed_ = false;
-    if (interp_->traceCmdObj == refusal_) {
+    interp_->maxEvalDepth -= REFUSAL_DEPTH;
+    // We hold one reference to the refusal; one more is the interpreter's, unless Jim dropped the
+    // trace (and the reference with it). A trace callback of the page that was running when the
+    // seal came and ended well put its own command back over the refusal without releasing it.
+    const Jim_Obj* const trace = interp_->traceCmdObj;
+    if (refusal_->refCount > 1) {
         Jim_DecrRefCount(interp_, refusal_);
+    }
+    if (trace == refusal_ || trace == nullptr) {
         interp_->traceCmdObj = savedTrace_;
-    } else {
-        // A trace callback that was running when the seal came put its own command back (and
-        // owns it): the reference the interpreter had to the refusal is gone with it.
-        Jim_DecrRefCount(interp_, refusal_);
-        if (savedTrace_ != nullptr) {
-            Jim_DecrRefCount(interp_, savedTrace_);
-        }
+    } else if (savedTrace_ != nullptr) {
+        // The trace the page set last stays.
+        Jim_DecrRefCount(interp_, savedTrace_);
     }
     savedTrace_ = nullptr;
     Jim_DeleteCommand(interp_, refusal_);

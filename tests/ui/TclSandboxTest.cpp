@@ -12,6 +12,7 @@
 #include "tests/support/RowDeadline.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/tcl/TclSandbox.h"
+#include "ui/tcl/TclVariableLink.h"
 
 extern "C" int Jim_packInit(Jim_Interp* interp);
 extern "C" int Jim_arrayInit(Jim_Interp* interp);
@@ -127,6 +128,38 @@ TEST_F(TclSandboxTest, ScriptsRunAsInAPlainInterpreter) {
         {"lmap x", false,
          "wrong # args: should be \"lmap varList list ?varList list ...? script\""},
         {"time", false, "wrong # args: should be \"time script ?count?\""},
+    });
+}
+
+// Links never form a cycle (Jim checks plain names only, and reading a cycle through an array
+// element overflows the stack) and never run longer within one frame than the bound; links to
+// other frames, and links made again, are as in Jim. Each row runs in a frame of its own.
+TEST_F(TclSandboxTest, VariableLinksFormNoCycleAndNoLongRun) {
+    const std::string cycle = "can't upvar from variable to itself";
+    const std::string bound = std::to_string(TCL_MAX_FRAME_LINKS);
+    const std::string tooMany = "\": a frame may hold " + bound + " links to its own variables";
+    const std::string run =
+        "set v0 1; for {set i 1} {$i <= " + bound + "} {incr i} {upvar 0 v[expr {$i - 1}] v$i}; ";
+    const auto inFrame = [](const std::string& script) { return "apply {{} {" + script + "}}"; };
+    ASSERT_TRUE(variableLinksBounded());
+    expectResults({
+        {inFrame("upvar 0 x(a) x; set x"), false, cycle},
+        {inFrame("set d(a) 1; upvar 0 d(a) v; unset d; upvar 0 v d; set v"), false, cycle},
+        {inFrame("upvar 0 b(k) a; upvar 0 c a; upvar 0 a(j) c"), false, cycle},
+        {inFrame("upvar 0 ::q(k) ::q"), false, cycle},
+        {inFrame("upvar 0 x x"), false, cycle},
+        {inFrame("set x 1; upvar 0 x(a) x"), false, "variable \"x\" already exists"},
+        // A run as long as the bound, read through; then one link more.
+        {inFrame(run + "set v" + bound), true, "1"},
+        {inFrame(run + "upvar 0 v0 w"), false, "can't link \"w" + tooMany},
+        // Made from the far end, the run is bounded all the same.
+        {inFrame("for {set i 0} {$i < 100} {incr i} {upvar 0 u[expr {$i + 1}] u$i}"), false,
+         "can't link \"u" + bound + tooMany},
+        {inFrame(run + "upvar 0 v0 v1; set v1"), true, "1"},
+        {"proc p {} {for {set i 0} {$i < 200} {incr i} {global g$i}; upvar 1 g7 h; set h}; "
+         "set g7 seven; p",
+         true, "seven"},
+        {inFrame("proc p {&a} {incr a}; set n 1; p n; set n"), true, "2"},
     });
 }
 

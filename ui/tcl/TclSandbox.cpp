@@ -14,6 +14,7 @@
 #include "ui/tcl/TclRegexpCommands.h"
 #include "ui/tcl/TclSizeCommands.h"
 #include "ui/tcl/TclStringCommands.h"
+#include "ui/tcl/TclVariableLink.h"
 
 namespace orvo {
 
@@ -125,6 +126,11 @@ std::string TclSandbox::install(Jim_Interp* interp) {
                 failed += (failed.empty() ? "" : " ") + std::string(command.name);
             }
         }
+    }
+    // Without the bound on links, upvar 0 x(a) x would crash the program.
+    if (!variableLinksBounded()) {
+        deleteCommand(interp, "upvar");
+        failed += (failed.empty() ? "" : " ") + std::string("upvar");
     }
     return failed;
 }

@@ -20,7 +20,8 @@ namespace orvo {
 // or all the memory are bounded: large results of string repeat, lrepeat, range, format, pack and
 // join are refused; glob and regular expression matching cannot backtrack without end; string
 // first, last, map, trim and split, the patterns of info, array and dict, and lsort -command are
-// our own, linear or asking the budget as they go. Main thread only.
+// our own, linear or asking the budget as they go; variable links never close a cycle (see
+// TclVariableLink.h). Main thread only.
 //
 // Adding a command a page script can reach:
 // - Every command the sandbox removes, replaces or wraps has one row in COMMANDS

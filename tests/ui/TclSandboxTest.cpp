@@ -12,7 +12,7 @@
 #include "tests/support/RowDeadline.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/tcl/TclSandbox.h"
-#include "ui/tcl/TclVariableLink.h"
+#include "ui/tcl/TclVariables.h"
 
 extern "C" int Jim_packInit(Jim_Interp* interp);
 extern "C" int Jim_arrayInit(Jim_Interp* interp);
@@ -141,7 +141,7 @@ TEST_F(TclSandboxTest, VariableLinksFormNoCycleAndNoLongRun) {
     const std::string run =
         "set v0 1; for {set i 1} {$i <= " + bound + "} {incr i} {upvar 0 v[expr {$i - 1}] v$i}; ";
     const auto inFrame = [](const std::string& script) { return "apply {{} {" + script + "}}"; };
-    ASSERT_TRUE(variableLinksBounded());
+    ASSERT_TRUE(guardVariables());
     expectResults({
         {inFrame("upvar 0 x(a) x; set x"), false, cycle},
         {inFrame("set d(a) 1; upvar 0 d(a) v; unset d; upvar 0 v d; set v"), false, cycle},
@@ -160,6 +160,23 @@ TEST_F(TclSandboxTest, VariableLinksFormNoCycleAndNoLongRun) {
          "set g7 seven; p",
          true, "seven"},
         {inFrame("proc p {&a} {incr a}; set n 1; p n; set n"), true, "2"},
+    });
+}
+
+// A name such as d($k), made by one script and kept beyond it (as a link's target or a variable's
+// value), is used by a later one as the element's name it spells: Jim's own object for it
+// borrows the first script's word for d, which is gone with that script.
+TEST_F(TclSandboxTest, NamesOfArrayElementsOutliveTheirScripts) {
+    ASSERT_TRUE(runAs("box", "set d(a) 1; set k a; upvar 0 d($k) v; set ::name d($k)"));
+    // Words enough to take the place of the first script's.
+    ASSERT_TRUE(runAs("box", "for {set i 0} {$i < 200} {incr i} {set w$i [string repeat w $i]}"));
+    expectResults({
+        {"set v", true, "1"},
+        {"incr v", true, "2"},
+        {"set $::name", true, "2"},
+        {"lappend $::name x", true, "2 x"},
+        {"info exists $::name", true, "1"},
+        {"unset $::name; info exists d(a)", true, "0"},
     });
 }
 

@@ -14,7 +14,7 @@
 #include "ui/tcl/TclRegexpCommands.h"
 #include "ui/tcl/TclSizeCommands.h"
 #include "ui/tcl/TclStringCommands.h"
-#include "ui/tcl/TclVariableLink.h"
+#include "ui/tcl/TclVariables.h"
 
 namespace orvo {
 
@@ -127,8 +127,8 @@ std::string TclSandbox::install(Jim_Interp* interp) {
             }
         }
     }
-    // Without the bound on links, upvar 0 x(a) x would crash the program.
-    if (!variableLinksBounded()) {
+    // Without the guards on variables, upvar 0 x(a) x would crash the program.
+    if (!guardVariables()) {
         deleteCommand(interp, "upvar");
         failed += (failed.empty() ? "" : " ") + std::string("upvar");
     }

@@ -21,7 +21,7 @@ namespace orvo {
 // join are refused; glob and regular expression matching cannot backtrack without end; string
 // first, last, map, trim and split, the patterns of info, array and dict, and lsort -command are
 // our own, linear or asking the budget as they go; variable links never close a cycle (see
-// TclVariableLink.h). Main thread only.
+// TclVariables.h). Main thread only.
 //
 // Adding a command a page script can reach:
 // - Every command the sandbox removes, replaces or wraps has one row in COMMANDS

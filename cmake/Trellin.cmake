@@ -92,7 +92,10 @@ function(trellin_add_fuzzer name)
   if(NOT IS_DIRECTORY ${kept})
     set(kept "")
   endif()
-  add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -max_total_time=60 ${corpus} ${kept})
+  # Quiet: without a line per new input, a failure's report is most of what the run prints, and
+  # a shortened log still shows it.
+  add_test(NAME ${name} COMMAND ${name} -runs=${F_RUNS} -max_total_time=60 -verbosity=0 ${corpus}
+    ${kept})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${F_TIMEOUT})
 endfunction()
 
